@@ -1,0 +1,33 @@
+// Decoding UTF-8 one code point at a time, the way text is measured and drawn:
+// a byte that does not start a valid sequence is a code point of its own.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mp {
+
+// Stands in for a byte that is not valid UTF-8.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+struct Utf8Step {
+  char32_t code = 0;
+  std::size_t length = 1;  // bytes taken, at least 1
+};
+
+// Decodes the code point starting at `pos` (< text.size()). Overlong forms,
+// surrogates, values above U+10FFFF and cut-off sequences are invalid: the
+// first byte then decodes as kReplacementCharacter and takes one byte.
+[[nodiscard]] Utf8Step DecodeUtf8At(std::string_view text, std::size_t pos);
+
+// Calls f(code) for every code point of `text`, in order.
+template <typename F>
+void ForEachCodePoint(std::string_view text, F&& f) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = DecodeUtf8At(text, pos);
+    f(step.code);
+    pos += step.length;
+  }
+}
+
+}  // namespace mp

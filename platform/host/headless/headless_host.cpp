@@ -1,0 +1,118 @@
+#include "platform/host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace mp {
+
+HeadlessHost::HeadlessHost(HeadlessSettings settings) : m_settings(std::move(settings)) {}
+
+void HeadlessHost::CreateWindow(const WindowSpec& spec) {
+  m_spec = spec;
+  m_spec.icon = nullptr;
+  if (spec.icon != nullptr) {
+    m_icon = *spec.icon;
+    m_hasIcon = true;
+  }
+  m_normalOuter = spec.outer;
+}
+
+TSize HeadlessHost::ClientFor(const TRect& outer) const {
+  const FrameExtents& f = m_settings.frame;
+  return {std::max(0, outer.Width() - f.left - f.right),
+          std::max(0, outer.Height() - f.top - f.bottom)};
+}
+
+WindowGeometry HeadlessHost::Geometry() const {
+  WindowGeometry g;
+  g.state = m_state;
+  // A maximised window fills the screen's work area with its frame.
+  g.outer = m_state == WindowState::Maximized
+                ? TRect{0, 0, m_settings.screen.Width, m_settings.screen.Height}
+                : m_normalOuter;
+  g.client = ClientFor(g.outer);
+  return g;
+}
+
+void HeadlessHost::ShowWindow(WindowState state, bool activate) {
+  m_visible = true;
+  m_state = state;
+  (void)activate;  // the form activates itself; a real desktop would report it
+}
+
+void HeadlessHost::SetWindowState(WindowState state) {
+  m_state = state;
+  PostGeometry();
+}
+
+void HeadlessHost::PostGeometry() {
+  HostEvent e;
+  e.type = HostEvent::Type::Geometry;
+  Post(e);
+}
+
+void HeadlessHost::UserResize(int outerWidth, int outerHeight) {
+  m_normalOuter = TRect::FromSize(m_normalOuter.Left, m_normalOuter.Top, std::max(0, outerWidth),
+                                  std::max(0, outerHeight));
+  if (m_state == WindowState::Maximized) m_state = WindowState::Normal;
+  PostGeometry();
+}
+
+void HeadlessHost::UserSetState(WindowState state) {
+  const WindowState old = m_state;
+  m_state = state;
+  PostGeometry();
+  // Minimising deactivates the window; restoring it from there activates it.
+  if (state == WindowState::Minimized && old != WindowState::Minimized) {
+    UserActivate(false);
+  } else if (state != WindowState::Minimized && old == WindowState::Minimized) {
+    UserActivate(true);
+  }
+}
+
+void HeadlessHost::UserActivate(bool active) {
+  HostEvent e;
+  e.type = active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate;
+  Post(e);
+}
+
+void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
+  if (m_screenSize.Width != frame.width || m_screenSize.Height != frame.height) {
+    m_screenSize = {frame.width, frame.height};
+    m_screen.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+    // A new size shows the whole frame.
+    for (int y = 0; y < frame.height; ++y) {
+      std::copy(frame.Row(y), frame.Row(y) + frame.width,
+                m_screen.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+    }
+    m_presentedPixels += static_cast<long long>(frame.width) * frame.height;
+    return;
+  }
+  for (const TRect& d : dirty) {
+    const TRect r = d.Intersect(frame.Bounds());
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      std::copy(frame.Row(y) + r.Left, frame.Row(y) + r.Right,
+                m_screen.begin() + static_cast<std::ptrdiff_t>(y) * frame.width + r.Left);
+    }
+    m_presentedPixels += static_cast<long long>(r.Width()) * r.Height();
+  }
+}
+
+PixelView HeadlessHost::Screen() {
+  return {m_screen.data(), m_screenSize.Width, m_screenSize.Height, m_screenSize.Width};
+}
+
+std::optional<HostEvent> HeadlessHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
+  // Never sleeps: the script moves the clock.
+  (void)deadlineMs;
+  if (m_queue.empty()) return std::nullopt;
+  HostEvent e = std::move(m_queue.front());
+  m_queue.pop_front();
+  return e;
+}
+
+void HeadlessHost::MessageBox(const std::string& caption, const std::string& text) {
+  m_messages.push_back(caption + ": " + text);
+}
+
+}  // namespace mp

@@ -1,0 +1,84 @@
+// The headless host: input comes from a script, the clock moves only when
+// told, the frame stays in memory, and beeps and message boxes are counted.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace mp {
+
+struct HeadlessSettings {
+  int pixelsPerInch = 96;
+  FrameExtents frame{8, 31, 8, 8};
+  TSize screen{1920, 1080};
+  ShowCommand showCommand = ShowCommand::None;
+  std::string decimalSeparator = ".";
+};
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(HeadlessSettings settings = {});
+
+  // Host
+  void CreateWindow(const WindowSpec& spec) override;
+  void ShowWindow(WindowState state, bool activate) override;
+  void SetWindowState(WindowState state) override;
+  [[nodiscard]] WindowGeometry Geometry() const override;
+  void Present(const PixelView& frame, std::span<const TRect> dirty) override;
+  std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
+  [[nodiscard]] std::int64_t NowMs() const override { return m_now; }
+  void SetCapture(bool captured) override { m_captured = captured; }
+  std::string ClipboardText() override { return m_clipboard; }
+  void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+  void Beep() override { ++m_beeps; }
+  [[nodiscard]] int PixelsPerInch() const override { return m_settings.pixelsPerInch; }
+  [[nodiscard]] std::string DecimalSeparator() const override { return m_settings.decimalSeparator; }
+  [[nodiscard]] ShowCommand StartShowCommand() const override { return m_settings.showCommand; }
+  void MessageBox(const std::string& caption, const std::string& text) override;
+
+  // The script's side.
+  void Post(HostEvent event) { m_queue.push_back(std::move(event)); }
+  void SetNow(std::int64_t nowMs) { m_now = nowMs; }
+  // The user's window commands; each posts the events a real desktop sends.
+  void UserResize(int outerWidth, int outerHeight);
+  void UserSetState(WindowState state);
+  void UserActivate(bool active);
+
+  [[nodiscard]] int Beeps() const { return m_beeps; }
+  [[nodiscard]] int MessageBoxes() const { return static_cast<int>(m_messages.size()); }
+  [[nodiscard]] const std::vector<std::string>& Messages() const { return m_messages; }
+  [[nodiscard]] bool Captured() const { return m_captured; }
+  [[nodiscard]] bool Visible() const { return m_visible; }
+  [[nodiscard]] const std::string& Caption() const { return m_spec.caption; }
+  [[nodiscard]] const std::string& WindowClass() const { return m_spec.windowClass; }
+  // What the screen shows of the client area: every presented pixel.
+  [[nodiscard]] PixelView Screen();
+  // How many pixels the presents copied so far (what a redraw cost).
+  [[nodiscard]] long long PresentedPixels() const { return m_presentedPixels; }
+
+ private:
+  void PostGeometry();
+  [[nodiscard]] TSize ClientFor(const TRect& outer) const;
+
+  HeadlessSettings m_settings;
+  WindowSpec m_spec;
+  IconImage m_icon;
+  bool m_hasIcon = false;
+  WindowState m_state = WindowState::Normal;
+  TRect m_normalOuter;
+  bool m_visible = false;
+  bool m_captured = false;
+  std::int64_t m_now = 0;
+  std::deque<HostEvent> m_queue;
+  std::string m_clipboard;
+  int m_beeps = 0;
+  std::vector<std::string> m_messages;
+  TSize m_screenSize;
+  std::vector<Pixel> m_screen;
+  long long m_presentedPixels = 0;
+};
+
+}  // namespace mp

@@ -1,0 +1,106 @@
+// Host: the one seam between the platform and the outside world. The SDL host
+// is a real window; the headless host is scripted input, a virtual clock and
+// a frame in memory. Nothing above this interface can tell them apart.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/pixel_view.h"
+#include "platform/ui/input.h"
+
+namespace mp {
+
+enum class WindowState { Normal, Maximized, Minimized };
+
+// The show command given to the process at start.
+enum class ShowCommand { None, Normal, Maximized, MinNoActive };
+
+struct FrameExtents {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+struct WindowGeometry {
+  WindowState state = WindowState::Normal;
+  TRect outer;  // screen pixels, frame included
+  TSize client;
+};
+
+// A decoded icon: 32-bit 0xAARRGGBB pixels, rows top down.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+struct HostEvent {
+  enum class Type {
+    MouseMove,   // x, y, mods
+    MouseDown,   // x, y, button, mods
+    MouseUp,     // x, y, button, mods
+    KeyDown,     // key, repeat, mods
+    KeyUp,       // key, mods
+    Text,        // text: typed characters (UTF-8)
+    Activate,    // the window became the active one
+    Deactivate,  // another window took the focus
+    Geometry,    // the window's state, place or size changed
+    Expose,      // the window's contents must be presented again
+    Close,       // the user asked to close the window
+  };
+  Type type = Type::Expose;
+  int x = 0;  // client pixels
+  int y = 0;
+  TMouseButton button = mbLeft;
+  Key key = Key::None;
+  bool repeat = false;
+  unsigned mods = 0;  // KeyMod bits
+  std::string text;
+};
+
+struct WindowSpec {
+  std::string windowClass;  // the application title
+  std::string caption;
+  TRect outer;  // designed outer place and size, frame included
+  const IconImage* icon = nullptr;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Creates the window, still hidden.
+  virtual void CreateWindow(const WindowSpec& spec) = 0;
+  // Shows it in the given state; `activate` false leaves another window active.
+  virtual void ShowWindow(WindowState state, bool activate) = 0;
+  virtual void SetWindowState(WindowState state) = 0;
+  [[nodiscard]] virtual WindowGeometry Geometry() const = 0;
+  // Copies the dirty rectangles of the client-area frame to the screen.
+  virtual void Present(const PixelView& frame, std::span<const TRect> dirty) = 0;
+
+  // The next event, waiting at most until `deadlineMs` on the host's clock
+  // (forever when empty); nothing when the deadline passed first.
+  virtual std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) = 0;
+  [[nodiscard]] virtual std::int64_t NowMs() const = 0;
+
+  // Mouse input keeps coming to the window while captured, wherever the
+  // pointer is.
+  virtual void SetCapture(bool captured) = 0;
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual void Beep() = 0;
+  [[nodiscard]] virtual int PixelsPerInch() const = 0;
+  [[nodiscard]] virtual std::string DecimalSeparator() const = 0;
+  [[nodiscard]] virtual ShowCommand StartShowCommand() const = 0;
+  // A modal message box with a stop icon and an OK button.
+  virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+};
+
+}  // namespace mp

@@ -1,0 +1,87 @@
+// TApplication: owns the windows and runs the message loop on the one thread:
+// wait for the next event or due timer, dispatch it, paint what was
+// invalidated. An exception that escapes one message is shown in a message
+// box and the loop goes on.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/ui/component.h"
+#include "platform/ui/form.h"
+
+namespace mp {
+
+class TApplication : public TComponent {
+ public:
+  // `programPath` gives the default title (the executable's file name).
+  TApplication(Host& host, const std::string& programPath);
+  ~TApplication() override;
+
+  [[nodiscard]] std::string ClassName() const override { return "TApplication"; }
+
+  void Initialize() {}
+  // Creates a window of class T: `ref` refers to it before it is built and is
+  // cleared again when building fails. The first window becomes MainForm.
+  template <class T>
+  void CreateForm(T*& ref) {
+    T* form = new T(this);  // owned by the application from here on
+    ref = form;
+    try {
+      BuildForm(*form);
+    } catch (...) {
+      ref = nullptr;
+      delete form;
+      throw;
+    }
+  }
+
+  // Honours the show command, then dispatches until Terminate.
+  void Run();
+  // The first half of Run: shows the main window as the show command says.
+  void ShowMainForm();
+  // Dispatches every event that is already waiting and every timer due by
+  // now, then paints; never waits.
+  void ProcessMessages();
+  // Runs the timers due at or before the host's clock, then paints.
+  void RunDueTimers();
+  void Terminate() { m_terminated = true; }
+  [[nodiscard]] bool Terminated() const { return m_terminated; }
+
+  [[nodiscard]] TForm* MainForm() const { return m_mainForm; }
+  [[nodiscard]] const std::string& Title() const { return m_title; }
+  void SetTitle(std::string title) { m_title = std::move(title); }
+  [[nodiscard]] Host& HostRef() const { return m_host; }
+  [[nodiscard]] const IconImage* Icon() const { return m_icon.get(); }
+  void SetIcon(std::unique_ptr<IconImage> icon) { m_icon = std::move(icon); }
+
+  // Shows the error in a message box (stop icon, OK, the title as caption).
+  void ShowException(const std::exception& error);
+  // Builds a window from its definition; set once by the definition reader.
+  static void SetFormLoader(std::function<void(TForm&)> loader);
+
+  // The text a message box shows for an error.
+  [[nodiscard]] static std::string MessageText(const std::string& what);
+  // The default title from an executable's path.
+  [[nodiscard]] static std::string TitleFromPath(const std::string& path);
+
+ private:
+  void BuildForm(TForm& form);
+  void Dispatch(const HostEvent& event);
+  void Paint();
+
+  Host& m_host;
+  std::string m_title;
+  std::unique_ptr<IconImage> m_icon;
+  TForm* m_mainForm = nullptr;
+  bool m_terminated = false;
+};
+
+// The running application (VCL-style global), nullptr when there is none.
+extern TApplication* Application;
+
+}  // namespace mp

@@ -1,0 +1,101 @@
+#include "platform/ui/control.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/win_control.h"
+
+namespace mp {
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+  if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+  if (m_parent != nullptr) m_parent->RemoveChild(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == m_parent) return;
+  Invalidate();
+  if (m_parent != nullptr) m_parent->RemoveChild(this);
+  m_parent = parent;
+  if (m_parent != nullptr) m_parent->AddChild(this);
+  Invalidate();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  const TRect bounds = TRect::FromSize(left, top, width < 0 ? 0 : width, height < 0 ? 0 : height);
+  if (bounds == m_bounds) return;
+  Invalidate();
+  m_bounds = bounds;
+  Invalidate();
+}
+
+void TControl::SetVisible(bool v) {
+  if (v == m_visible) return;
+  if (!v) {
+    if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+  }
+  m_visible = v;
+  Invalidate();
+}
+
+void TControl::SetEnabled(bool v) {
+  if (v == m_enabled) return;
+  if (!v) {
+    if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+  }
+  m_enabled = v;
+  Invalidate();
+}
+
+void TControl::SetColor(TColor color) {
+  if (color == m_color) return;
+  m_color = color;
+  Invalidate();
+}
+
+const TFont& TControl::Font() const {
+  static const TFont kDefault;
+  const TForm* form = Form();
+  return form != nullptr ? form->WindowFont() : kDefault;
+}
+
+void TControl::Invalidate() { InvalidateRect(ClientRect()); }
+
+void TControl::InvalidateRect(const TRect& local) {
+  TForm* form = Form();
+  if (form == nullptr || !m_visible) return;
+  if (form == this) {
+    form->InvalidateClient(local);
+    return;
+  }
+  form->InvalidateClient(form->ClientRectOf(*this, local.Intersect(ClientRect())));
+}
+
+TForm* TControl::Form() const {
+  const TControl* c = this;
+  while (c->m_parent != nullptr) c = c->m_parent;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));  // NOLINT: the tree is mutable
+}
+
+Host* TControl::CurrentHost() { return Application != nullptr ? &Application->HostRef() : nullptr; }
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Paint(Painter& /*painter*/) {}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+}  // namespace mp

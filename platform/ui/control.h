@@ -1,0 +1,101 @@
+// TControl: a component with a place on a window, which paints itself and
+// takes mouse input. Non-windowed controls (TImage) are plain TControls.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
+#include "platform/ui/component.h"
+#include "platform/ui/events.h"
+
+namespace mp {
+
+class Painter;
+class TFont;
+class TForm;
+class TWinControl;
+class Host;
+
+// How the keyboard focus arrived at a control (or left it).
+enum class FocusReason { Keyboard, Mouse, Startup, Activation, Program };
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  [[nodiscard]] std::string ClassName() const override { return "TControl"; }
+
+  [[nodiscard]] TWinControl* Parent() const { return m_parent; }
+  void SetParent(TWinControl* parent);
+
+  [[nodiscard]] int Left() const { return m_bounds.Left; }
+  [[nodiscard]] int Top() const { return m_bounds.Top; }
+  [[nodiscard]] int Width() const { return m_bounds.Width(); }
+  [[nodiscard]] int Height() const { return m_bounds.Height(); }
+  void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+  void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+  void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+  void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  // In the parent's coordinates (a form's scrolled area).
+  [[nodiscard]] const TRect& BoundsRect() const { return m_bounds; }
+  [[nodiscard]] TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+
+  [[nodiscard]] bool Visible() const { return m_visible; }
+  void SetVisible(bool v);
+  [[nodiscard]] bool Enabled() const { return m_enabled; }
+  void SetEnabled(bool v);
+  [[nodiscard]] TColor Color() const { return m_color; }
+  virtual void SetColor(TColor color);
+  // Every control uses its window's font.
+  [[nodiscard]] const TFont& Font() const;
+
+  // The pointer is over the control (for hover looks).
+  [[nodiscard]] bool MouseInControl() const { return m_mouseInside; }
+
+  void Invalidate();
+  void InvalidateRect(const TRect& local);
+  [[nodiscard]] TForm* Form() const;
+  // The host of the running application (nullptr before one exists).
+  [[nodiscard]] static Host* CurrentHost();
+
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnClick;
+
+ protected:
+  friend class TForm;
+  friend class TWinControl;
+
+  // Input the loop delivers, in the control's own coordinates. The defaults
+  // raise the matching events.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  // The mouse capture this control held was taken away.
+  virtual void CaptureLost() {}
+  // The window's font changed (the controls that fit their height to it).
+  virtual void FontChanged() {}
+  // Fits its height to the window's font (edit boxes): the stored height's
+  // margin over the designed text height is kept.
+  [[nodiscard]] virtual bool FitsHeightToFont() const { return false; }
+  virtual void Paint(Painter& painter);
+
+  void Click();
+  void SetColorValue(TColor color) { m_color = color; }
+
+ private:
+  TWinControl* m_parent = nullptr;
+  TRect m_bounds;
+  bool m_visible = true;
+  bool m_enabled = true;
+  bool m_mouseInside = false;
+  TColor m_color = clBtnFace;
+};
+
+}  // namespace mp

@@ -1,0 +1,149 @@
+// TForm: the window. It owns its controls, holds the keyboard focus and the
+// mouse capture, routes input, scrolls its controls (AutoScroll) and paints
+// what was invalidated into its frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/font.h"
+#include "platform/host/host.h"
+#include "platform/ui/published.h"
+#include "platform/ui/win_control.h"
+
+namespace mp {
+
+class FormScrollBars;
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  [[nodiscard]] std::string ClassName() const override { return "TForm"; }
+
+  // The published members of the concrete window class, in declaration order.
+  [[nodiscard]] virtual std::span<const PublishedField> PublishedFields() const { return {}; }
+  [[nodiscard]] virtual std::span<const PublishedMethod> PublishedMethods() const { return {}; }
+
+  // Stored values. Left/Top/Width/Height are the outer place and size.
+  [[nodiscard]] const std::string& Caption() const { return m_caption; }
+  void SetCaption(std::string caption) { m_caption = std::move(caption); }
+  TFont& WindowFont() { return m_font; }
+  [[nodiscard]] const TFont& WindowFont() const { return m_font; }
+  [[nodiscard]] bool OldCreateOrder() const { return m_oldCreateOrder; }
+  void SetOldCreateOrder(bool v) { m_oldCreateOrder = v; }
+  [[nodiscard]] int PixelsPerInch() const { return m_pixelsPerInch; }
+  void SetPixelsPerInch(int v) { m_pixelsPerInch = v; }
+  [[nodiscard]] int TextHeight() const { return m_textHeight; }
+  void SetTextHeight(int v) { m_textHeight = v; }
+  [[nodiscard]] bool AutoScroll() const { return m_autoScroll; }
+  void SetAutoScroll(bool v) { m_autoScroll = v; }
+  void SetColor(TColor color) override;
+
+  // Scales the font to the screen and, when the height of "0" in it differs
+  // from TextHeight, every control's edges by that height over TextHeight.
+  void ScaleToScreen(int screenPixelsPerInch);
+
+  // The window on the host.
+  void CreateWindow(Host& host, const std::string& windowClass, const IconImage* icon);
+  void ShowWindow(WindowState state, bool activate);
+  [[nodiscard]] bool WindowActive() const { return m_active; }
+  [[nodiscard]] TSize ClientSize() const { return m_clientSize; }
+
+  // Focus and capture, each one field changed through one function.
+  [[nodiscard]] TWinControl* ActiveControl() const { return m_focused; }
+  void FocusControl(TWinControl* control, FocusReason reason);
+  void SelectNext(bool forward);
+  // The control holding the mouse capture; the form itself when a press on
+  // its background holds it; nullptr when none.
+  [[nodiscard]] TControl* CaptureControl() const { return m_capture; }
+
+  // Input from the loop.
+  void HandleEvent(const HostEvent& event);
+
+  // Painting: rectangles in client coordinates.
+  void InvalidateClient(const TRect& rect);
+  [[nodiscard]] bool HasInvalid() const { return !m_dirty.empty(); }
+  // Paints what was invalidated and presents just that.
+  void PaintInvalid();
+  [[nodiscard]] PixelView Frame() { return {m_frame.data(), m_clientSize.Width, m_clientSize.Height, m_clientSize.Width}; }
+  // A control's rectangle (its own coordinates) in client coordinates.
+  [[nodiscard]] TRect ClientRectOf(const TControl& control, const TRect& local) const;
+
+  // The window's own scroll bars (AutoScroll).
+  [[nodiscard]] bool HorzScrollBarVisible() const;
+  [[nodiscard]] bool VertScrollBarVisible() const;
+  [[nodiscard]] TPoint ScrollPos() const;
+
+  // How many times each bound published method has run.
+  void CountCall(const std::string& method) { ++m_callCounts[method]; }
+  [[nodiscard]] int CallCount(const std::string& method) const;
+
+  // Raised when the user closes the window.
+  std::function<void()> OnCloseRequest;
+
+ protected:
+  friend class TControl;
+  friend class TWinControl;
+  void ControlRemoved(TControl* control);
+  void Paint(Painter& painter) override;
+
+ private:
+  void HandleMouseDown(const HostEvent& e);
+  void HandleMouseUp(const HostEvent& e);
+  void HandleMouseMove(const HostEvent& e);
+  void HandleKeyDown(const HostEvent& e);
+  void HandleKeyUp(const HostEvent& e);
+  void HandleText(const HostEvent& e);
+  void Activate();
+  void Deactivate();
+  void GeometryChanged();
+
+  void SetCapture(TControl* control);
+  void SetHot(TControl* control);
+  [[nodiscard]] TControl* ControlAt(TPoint client) const;
+  [[nodiscard]] TPoint ToControl(const TControl& control, TPoint client) const;
+  [[nodiscard]] TShiftState ShiftFor(unsigned mods) const;
+  void DeliverChar(char32_t ch);
+  [[nodiscard]] TWinControl* FirstFocusable() const;
+  void UpdateScrollBars();
+
+  std::string m_caption;
+  TFont m_font;
+  bool m_oldCreateOrder = false;
+  int m_pixelsPerInch = 96;
+  int m_textHeight = 13;
+  bool m_autoScroll = true;
+
+  Host* m_host = nullptr;
+  bool m_active = false;
+  TSize m_clientSize;
+  std::vector<Pixel> m_frame;
+  std::vector<TRect> m_dirty;
+
+  TWinControl* m_focused = nullptr;
+  TWinControl* m_savedFocus = nullptr;  // while the window is not active
+  bool m_everActive = false;
+  TControl* m_capture = nullptr;
+  TControl* m_hot = nullptr;
+  unsigned m_buttons = 0;  // ssLeft / ssRight / ssMiddle held
+  std::optional<TPoint> m_pointer;
+
+  struct LastPress {
+    TMouseButton button = mbLeft;
+    std::int64_t timeMs = 0;
+    TPoint where;
+    bool valid = false;
+  } m_lastPress;
+
+  std::unique_ptr<FormScrollBars> m_scrollBars;
+  std::map<std::string, int> m_callCounts;
+};
+
+}  // namespace mp
