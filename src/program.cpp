@@ -1,0 +1,12 @@
+#include "src/program.h"
+
+#include "platform/streaming/platform_init.h"
+#include "src/main_form.h"
+
+std::unique_ptr<mp::TApplication> StartProgram(mp::Host& host, const std::string& programPath) {
+  auto app = std::make_unique<mp::TApplication>(host, programPath);
+  mp::InitializePlatform(*app);
+  app->Initialize();
+  app->CreateForm(Form1);
+  return app;
+}

@@ -1,0 +1,14 @@
+// Starting the program on a host: the steps of the entry point, shared by
+// the real executable and mixpaint-replay.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/ui/application.h"
+
+// Starts the platform and the application object, then creates the main
+// window from its definition (Form1 refers to it). Throws when the window
+// cannot be built.
+std::unique_ptr<mp::TApplication> StartProgram(mp::Host& host, const std::string& programPath);

@@ -1,0 +1,47 @@
+// A window on the headless host for tests: add controls to it, then drive
+// it with the input a user gives.
+#pragma once
+
+#include <memory>
+
+#include "platform/host/headless/headless_driver.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+
+namespace mp::testing {
+
+class FormFixture {
+ public:
+  explicit FormFixture(HeadlessSettings settings = {})
+      : host(std::move(settings)),
+        app(std::make_unique<TApplication>(host, "test")),
+        form(new TForm(app.get())),
+        drive(host, *app) {
+    form->SetName("Form1");
+    form->SetBounds(0, 0, 600 + 16, 400 + 39);  // client 600 x 400 with the default frame
+  }
+
+  template <class T>
+  T* Add(const char* name, int left, int top, int width, int height) {
+    auto* control = new T(form);  // owned by the form
+    control->SetName(name);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+  }
+
+  // Creates and shows the window, active: the first tab stop takes focus.
+  void Show() {
+    form->CreateWindow(host, "test", nullptr);
+    form->ShowWindow(WindowState::Normal, true);
+    drive.Pump();
+  }
+
+  HeadlessHost host;
+  std::unique_ptr<TApplication> app;
+  TForm* form;
+  HeadlessDriver drive;
+};
+
+}  // namespace mp::testing
