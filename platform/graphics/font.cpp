@@ -14,9 +14,13 @@ std::string& OverrideStorage() {
 
 }  // namespace
 
-void SetFontFileOverride(std::string path) { OverrideStorage() = std::move(path); }
+void SetFontFileOverride(std::string path) {
+  OverrideStorage() = std::move(path);
+}
 
-const std::string& FontFileOverride() { return OverrideStorage(); }
+const std::string& FontFileOverride() {
+  return OverrideStorage();
+}
 
 void TFont::SetName(std::string name) {
   if (name == m_request.name) return;

@@ -36,7 +36,8 @@ std::shared_ptr<const FontFace> Resolve(const FontRequest& request) {
     if (!request.file.empty()) {
       if (auto face = load({request.file, 0})) return face;
     }
-    const std::optional<FontFile> best = BestFontFile(system->Config(), request.name, request.style);
+    const std::optional<FontFile> best =
+        BestFontFile(system->Config(), request.name, request.style);
     if (best.has_value()) {
       if (auto face = load(*best)) return face;
     }

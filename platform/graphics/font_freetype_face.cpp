@@ -1,6 +1,7 @@
 #include "platform/graphics/font_freetype_face.h"
 
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -108,7 +109,9 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FontSystem> system, FT_Face face, TFo
   if (face->charmap == nullptr && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
 }
 
-FreeTypeFace::~FreeTypeFace() { FT_Done_Face(m_face); }
+FreeTypeFace::~FreeTypeFace() {
+  FT_Done_Face(m_face);
+}
 
 bool FreeTypeFace::SetSize(int height) {
   if (FT_IS_SCALABLE(m_face) && m_face->units_per_EM > 0) {
@@ -169,10 +172,16 @@ GlyphBitmap FreeTypeFace::Render(FT_UInt index) const {
   const FT_GlyphSlot slot = m_face->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (m_oblique) FT_GlyphSlot_Oblique(slot);
-    if (m_embolden) FT_GlyphSlot_Embolden(slot);
+    if (m_embolden) {
+      // Thicker across only, so the glyph stays inside the cell, and at least
+      // a pixel wider, so the letters do not crowd.
+      const FT_Pos strength =
+          std::max<FT_Pos>(FT_MulFix(m_face->units_per_EM, m_face->size->metrics.y_scale) / 24, 32);
+      FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+      slot->advance.x += (strength + 63) / 64 * 64;
+    }
   }
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-      FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
     return m_box;
   }
   GlyphBitmap glyph;
@@ -185,7 +194,8 @@ GlyphBitmap FreeTypeFace::Render(FT_UInt index) const {
 
 const FreeTypeFace* FreeTypeFace::FallbackFor(char32_t code) const {
   if (auto known = m_fallbackFor.find(code); known != m_fallbackFor.end()) {
-    return known->second < 0 ? nullptr : m_fallbacks[static_cast<std::size_t>(known->second)].face.get();
+    return known->second < 0 ? nullptr
+                             : m_fallbacks[static_cast<std::size_t>(known->second)].face.get();
   }
   if (m_fallbackFonts == nullptr) {
     m_fallbackFonts = std::make_unique<FallbackFonts>(m_system->Config(), m_family, m_style);

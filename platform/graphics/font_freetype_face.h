@@ -1,7 +1,8 @@
 // FreeTypeFace: a font file opened with FreeType at one pixel size. Glyphs are
 // hinted (light), rendered with grey-scale anti-aliasing and kept once
 // rendered; a character the face lacks comes from a fallback font that has
-// it, or shows as a box.
+// it, or shows as a box. Like all drawing, it is used from the one UI thread:
+// its caches are not locked.
 #pragma once
 
 #include <memory>

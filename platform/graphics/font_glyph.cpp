@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/graphics/font_size.h"
+
 namespace mp {
 
 namespace {
@@ -21,20 +23,19 @@ Pixel BlendPixel(Pixel dst, Pixel src, int coverage) {
 }  // namespace
 
 GlyphBitmap MakeBoxGlyph(int em) {
-  em = std::max(em, 1);
+  em = std::clamp(em, 1, kMaxEm);
   GlyphBitmap box;
   box.advance = std::max(3, (em * 6 + 5) / 10);
   box.left = 1;
   box.width = box.advance - 2;
   box.rows = std::max(2, (em * 7 + 5) / 10);
   box.top = box.rows;
-  box.coverage.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows),
-                      0);
+  box.coverage.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows), 0);
   const int thickness = std::max(1, em / 16);
   for (int y = 0; y < box.rows; ++y) {
     for (int x = 0; x < box.width; ++x) {
-      const bool edge = x < thickness || y < thickness || x >= box.width - thickness ||
-                        y >= box.rows - thickness;
+      const bool edge =
+          x < thickness || y < thickness || x >= box.width - thickness || y >= box.rows - thickness;
       if (edge) box.coverage[static_cast<std::size_t>(y * box.width + x)] = 255;
     }
   }
@@ -53,8 +54,7 @@ void BlendGlyph(const PixelView& view, const TRect& region, std::int64_t pen_x,
 
   for (auto y = static_cast<int>(y0); y < y1; ++y) {
     Pixel* row = view.Row(y);
-    const std::uint8_t* source =
-        glyph.coverage.data() + (y - top) * glyph.width + (x0 - left);
+    const std::uint8_t* source = glyph.coverage.data() + (y - top) * glyph.width + (x0 - left);
     for (auto x = static_cast<int>(x0); x < x1; ++x, ++source) {
       if (*source == 0) continue;
       row[x] = *source == 255 ? (row[x] & 0xFF000000U) | color : BlendPixel(row[x], color, *source);

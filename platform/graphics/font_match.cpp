@@ -1,5 +1,7 @@
 #include "platform/graphics/font_match.h"
 
+#include <utility>
+
 namespace mp {
 
 namespace {
@@ -47,8 +49,7 @@ std::optional<FontFile> FileOf(const FcPattern* font) {
 
 }  // namespace
 
-std::optional<FontFile> BestFontFile(FcConfig* config, const std::string& name,
-                                     TFontStyles style) {
+std::optional<FontFile> BestFontFile(FcConfig* config, const std::string& name, TFontStyles style) {
   if (config == nullptr) return std::nullopt;
   const PatternPtr pattern = RequestPattern(config, name, style);
   if (pattern == nullptr) return std::nullopt;
@@ -83,7 +84,9 @@ FallbackFonts::FallbackFonts(FcConfig* config, const std::string& family, TFontS
   m_fonts.reset(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
 }
 
-int FallbackFonts::Count() const { return m_fonts == nullptr ? 0 : m_fonts->nfont; }
+int FallbackFonts::Count() const {
+  return m_fonts == nullptr ? 0 : m_fonts->nfont;
+}
 
 FontFile FallbackFonts::File(int i) const {
   return FileOf(m_fonts->fonts[i]).value_or(FontFile{});

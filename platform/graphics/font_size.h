@@ -25,7 +25,7 @@ constexpr int EmForHeight(int height, std::int64_t units_per_em, std::int64_t ce
   std::int64_t em = -static_cast<std::int64_t>(height);
   if (height > 0) {
     em = cell_units > 0 && units_per_em > 0
-             ? (2 * height * units_per_em + cell_units) / (2 * cell_units)
+             ? (2 * std::int64_t{height} * units_per_em + cell_units) / (2 * cell_units)
              : height;
   }
   return static_cast<int>(std::clamp<std::int64_t>(em, 1, kMaxEm));

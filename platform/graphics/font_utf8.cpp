@@ -19,7 +19,9 @@ constexpr LeadByte ReadLead(std::uint8_t byte) {
   return {};
 }
 
-constexpr bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0U) == 0x80U; }
+constexpr bool IsContinuation(std::uint8_t byte) {
+  return (byte & 0xC0U) == 0x80U;
+}
 
 }  // namespace
 

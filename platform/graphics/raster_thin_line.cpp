@@ -11,6 +11,7 @@
 // Lines at 45 degrees pass through pixel centres only and never tie. The
 // set of pixels depends on the ideal line alone, not on its direction; the
 // direction only decides which end pixel is left out.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/graphics/raster.h"

@@ -33,7 +33,9 @@ class FontTest : public ::testing::Test {
   void TearDown() override { SetFontFileOverride(""); }
 };
 
-FontRequest Designed(int height = -11) { return {"MS Sans Serif", height, 0, {}}; }
+FontRequest Designed(int height = -11) {
+  return {"MS Sans Serif", height, 0, {}};
+}
 
 // A small surface filled with one colour.
 class Surface {
@@ -65,7 +67,9 @@ class Surface {
   Pixel m_fill;
 };
 
-bool Inside(const TRect& inner, const TRect& outer) { return outer.Union(inner) == outer; }
+bool Inside(const TRect& inner, const TRect& outer) {
+  return outer.Union(inner) == outer;
+}
 
 TEST_F(FontTest, DesignedFontMetricsAndScaledSizes) {
   struct Case {
@@ -74,12 +78,12 @@ TEST_F(FontTest, DesignedFontMetricsAndScaledSizes) {
     int descent;
   };
   const Case cases[] = {
-      {Designed(-11), 10, 3},
-      {{"", -11, 0, kDejaVuSans}, 10, 3},
-      {Designed(0), 10, 3},    // the default height
-      {Designed(13), 10, 3},   // a cell of 13 is the em of 11
-      {Designed(-14), 13, 3},  // 120 pixels per inch
-      {Designed(-17), 16, 4},  // 144 pixels per inch
+      {Designed(-11), 10, 3},              // by name
+      {{"", -11, 0, kDejaVuSans}, 10, 3},  // by file
+      {Designed(0), 10, 3},                // the default height
+      {Designed(13), 10, 3},               // a cell of 13 is the em of 11
+      {Designed(-14), 13, 3},              // 120 pixels per inch
+      {Designed(-17), 16, 4},              // 144 pixels per inch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "height " << c.request.height << " file " << c.request.file);
@@ -120,7 +124,7 @@ TEST_F(FontTest, CaretStopsHaveOneStopPerCodePointAndEndAtTheWidth) {
       {"Mix 1", 5},
       {"\xD1\x86\xD0\xB2\xD0\xB5\xD1\x82", 4},  // Cyrillic, two bytes each
       {"\xF0\x9F\x98\x80", 1},                  // outside the basic plane
-      {"a\xFF" "b", 3},                         // a byte that starts nothing
+      {"a\xFFz", 3},                            // a byte that starts nothing
       {"\xE2\x82", 2},                          // a sequence cut off
       {"\xC0\xAF", 2},                          // an overlong slash
       {"\xED\xA0\x80", 3},                      // a surrogate
@@ -148,14 +152,13 @@ TEST_F(FontTest, CyrillicDrawsVisibleAntiAliasedGlyphsInsideItsCell) {
   Surface surface(48, 20, kBlack);
   face->DrawText(surface.View(), surface.View().Bounds(), 5, 3, text, clWhite);
 
-  const TRect cell = TRect::FromSize(5, 3, face->TextWidth(text), face->ZeroHeight());
+  // The cell, with a pixel to each side for glyphs that overhang their advance.
+  const TRect cell = TRect::FromSize(4, 3, face->TextWidth(text) + 2, face->ZeroHeight());
   const TRect changed = surface.Changed();
-  EXPECT_TRUE(Inside(changed, cell)) << changed.Left << "," << changed.Top << " " << changed.Right
-                                     << "," << changed.Bottom;
-  // Lower-case Cyrillic stands on the baseline and reaches about x-height.
-  EXPECT_EQ(changed.Bottom, 3 + face->Ascent());
-  EXPECT_GE(changed.Height(), 5);
-  EXPECT_GE(changed.Width(), cell.Width() - 3);
+  EXPECT_TRUE(Inside(changed, cell))
+      << changed.Left << "," << changed.Top << " " << changed.Right << "," << changed.Bottom;
+  EXPECT_GE(changed.Height(), 6) << "x-height and the tail of the first letter";
+  EXPECT_GE(changed.Width(), cell.Width() - 4);
   int partial = 0;
   for (Pixel p : surface.Pixels()) partial += p != kBlack && p != 0xFFFFFF;
   EXPECT_GT(partial, 0) << "grey-scale anti-aliasing";

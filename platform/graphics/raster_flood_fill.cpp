@@ -1,0 +1,211 @@
+// Flood fills: a scan-line fill with an explicit stack. Each entry is a row
+// and a range of it to search; every run of fillable pixels found there is
+// widened to its whole extent, painted, and its rows above and below are
+// pushed. Painted runs are always whole runs (bounded by non-fillable pixels
+// or the clip), so a pixel is painted once and every pushed range is
+// searched once: the cost is linear in the pixels visited.
+//
+// Which pixels are fillable, and how painted ones stop counting:
+//   border fill, fill == border    not the border; painted ones become border
+//   border fill, fill != border    not the border and not yet visited (a mask
+//                                  of one bit per clip pixel)
+//   surface fill, fill != surface  the surface colour; painted ones lose it
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/raster.h"
+
+namespace mp {
+
+namespace {
+
+// Pixel scans in fixed chunks, which the compiler turns into vector compares.
+constexpr int kChunk = 16;
+
+// The first x in [x, end) with (row[x] == v) == equal, or end.
+template <bool equal>
+int ScanForward(const Pixel* row, int x, int end, Pixel v) {
+  while (end - x >= kChunk) {
+    bool hit = false;
+    for (int i = 0; i < kChunk; ++i) hit |= (row[x + i] == v) == equal;
+    if (hit) break;
+    x += kChunk;
+  }
+  while (x < end && (row[x] == v) != equal) ++x;
+  return x;
+}
+
+// The last x in [begin, x] with (row[x] == v) == equal, or begin - 1.
+template <bool equal>
+int ScanBackward(const Pixel* row, int x, int begin, Pixel v) {
+  while (x + 1 - begin >= kChunk) {
+    bool hit = false;
+    for (int i = 0; i < kChunk; ++i) hit |= (row[x - i] == v) == equal;
+    if (hit) break;
+    x -= kChunk;
+  }
+  while (x >= begin && (row[x] == v) != equal) --x;
+  return x;
+}
+
+// One bit per pixel of an area: which pixels the fill has painted.
+class VisitedMask {
+ public:
+  explicit VisitedMask(const TRect& area)
+      : m_area(area),
+        m_wordsPerRow((static_cast<std::size_t>(area.Width()) + 63) / 64),
+        m_words(m_wordsPerRow * static_cast<std::size_t>(area.Height())) {}
+
+  void Mark(int y, int x0, int x1) {
+    std::uint64_t* row = Row(y);
+    auto i0 = static_cast<std::size_t>(x0 - m_area.Left);
+    const auto i1 = static_cast<std::size_t>(x1 - m_area.Left);
+    for (; i0 < i1 && i0 % 64 != 0; ++i0) row[i0 / 64] |= std::uint64_t{1} << (i0 % 64);
+    for (; i0 + 64 <= i1; i0 += 64) row[i0 / 64] = ~std::uint64_t{0};
+    for (; i0 < i1; ++i0) row[i0 / 64] |= std::uint64_t{1} << (i0 % 64);
+  }
+
+  // The first x in [x, end) not yet painted, or end.
+  int NextClear(int y, int x, int end) const {
+    if (x >= end) return end;
+    const std::uint64_t* row = Row(y);
+    auto i = static_cast<std::size_t>(x - m_area.Left);
+    const auto last = static_cast<std::size_t>(end - m_area.Left);
+    std::size_t word = i / 64;
+    std::uint64_t free = ~row[word] & (~std::uint64_t{0} << (i % 64));
+    while (free == 0) {
+      ++word;
+      if (word * 64 >= last) return end;
+      free = ~row[word];
+    }
+    const std::size_t found = word * 64 + static_cast<std::size_t>(__builtin_ctzll(free));
+    return found >= last ? end : m_area.Left + static_cast<int>(found);
+  }
+
+ private:
+  [[nodiscard]] std::uint64_t* Row(int y) {
+    return m_words.data() + static_cast<std::size_t>(y - m_area.Top) * m_wordsPerRow;
+  }
+  [[nodiscard]] const std::uint64_t* Row(int y) const {
+    return m_words.data() + static_cast<std::size_t>(y - m_area.Top) * m_wordsPerRow;
+  }
+
+  TRect m_area;
+  std::size_t m_wordsPerRow;
+  std::vector<std::uint64_t> m_words;
+};
+
+// Fillable: not the border colour and, when a mask is given, not painted yet.
+class BorderRegion {
+ public:
+  BorderRegion(Pixel border, VisitedMask* visited) : m_border(border), m_visited(visited) {}
+
+  [[nodiscard]] int NextFillable(const Pixel* row, int y, int x, int end) const {
+    if (m_visited == nullptr) return ScanForward<false>(row, x, end, m_border);
+    while (x < end) {
+      x = m_visited->NextClear(y, x, end);
+      if (x >= end || row[x] != m_border) return x;
+      x = ScanForward<false>(row, x, end, m_border);
+    }
+    return end;
+  }
+  // A fillable pixel's run reaches to the border: painted runs are whole
+  // runs, so a run not yet painted holds no painted pixel.
+  [[nodiscard]] int RunEnd(const Pixel* row, int x, int end) const {
+    return ScanForward<true>(row, x, end, m_border);
+  }
+  [[nodiscard]] int RunBegin(const Pixel* row, int x, int begin) const {
+    return ScanBackward<true>(row, x, begin, m_border) + 1;
+  }
+  void Painted(int y, int x0, int x1) {
+    if (m_visited != nullptr) m_visited->Mark(y, x0, x1);
+  }
+
+ private:
+  Pixel m_border;
+  VisitedMask* m_visited;
+};
+
+// Fillable: the surface colour (the fill colour differs from it).
+class SurfaceRegion {
+ public:
+  explicit SurfaceRegion(Pixel surface) : m_surface(surface) {}
+
+  [[nodiscard]] int NextFillable(const Pixel* row, int /*y*/, int x, int end) const {
+    return ScanForward<true>(row, x, end, m_surface);
+  }
+  [[nodiscard]] int RunEnd(const Pixel* row, int x, int end) const {
+    return ScanForward<false>(row, x, end, m_surface);
+  }
+  [[nodiscard]] int RunBegin(const Pixel* row, int x, int begin) const {
+    return ScanBackward<false>(row, x, begin, m_surface) + 1;
+  }
+  void Painted(int /*y*/, int /*x0*/, int /*x1*/) {}
+
+ private:
+  Pixel m_surface;
+};
+
+// A range [x0, x1) of row y still to be searched for fillable runs.
+struct Pending {
+  int y;
+  int x0;
+  int x1;
+};
+
+template <class Region>
+TRect ScanLineFill(const PixelView& view, const TRect& clip, TPoint start, Region& region,
+                   Pixel fill) {
+  if (region.NextFillable(view.Row(start.Y), start.Y, start.X, start.X + 1) != start.X) return {};
+  TRect painted;
+  std::vector<Pending> stack{{start.Y, start.X, start.X + 1}};
+  while (!stack.empty()) {
+    const Pending p = stack.back();
+    stack.pop_back();
+    Pixel* row = view.Row(p.y);
+    int x = region.NextFillable(row, p.y, p.x0, p.x1);
+    while (x < p.x1) {
+      // Only a run found at the range's left edge can reach further left.
+      const int left = x == p.x0 ? region.RunBegin(row, x, clip.Left) : x;
+      const int right = region.RunEnd(row, x + 1, clip.Right);
+      std::fill(row + left, row + right, fill);
+      region.Painted(p.y, left, right);
+      painted = painted.Union({left, p.y, right, p.y + 1});
+      if (p.y > clip.Top) stack.push_back({p.y - 1, left, right});
+      if (p.y + 1 < clip.Bottom) stack.push_back({p.y + 1, left, right});
+      // `right` is not fillable (or the clip's edge): go on after it.
+      x = right < p.x1 - 1 ? region.NextFillable(row, p.y, right + 1, p.x1) : p.x1;
+    }
+  }
+  return painted;
+}
+
+}  // namespace
+
+TRect Raster::FloodFillBorder(TPoint start, Pixel border, Pixel fill) {
+  const std::int64_t sx = std::int64_t{start.X} + m_origin.X;
+  const std::int64_t sy = std::int64_t{start.Y} + m_origin.Y;
+  if (sx < m_clip.Left || sx >= m_clip.Right || sy < m_clip.Top || sy >= m_clip.Bottom) return {};
+  const TPoint at{static_cast<int>(sx), static_cast<int>(sy)};
+  if (fill == border) {
+    BorderRegion region(border, nullptr);
+    return ScanLineFill(m_view, m_clip, at, region, fill);
+  }
+  VisitedMask visited(m_clip);
+  BorderRegion region(border, &visited);
+  return ScanLineFill(m_view, m_clip, at, region, fill);
+}
+
+TRect Raster::FloodFillSurface(TPoint start, Pixel surface, Pixel fill) {
+  const std::int64_t sx = std::int64_t{start.X} + m_origin.X;
+  const std::int64_t sy = std::int64_t{start.Y} + m_origin.Y;
+  if (sx < m_clip.Left || sx >= m_clip.Right || sy < m_clip.Top || sy >= m_clip.Bottom) return {};
+  // Filling a region with its own colour changes no pixel.
+  if (fill == surface) return {};
+  SurfaceRegion region(surface);
+  return ScanLineFill(m_view, m_clip, {static_cast<int>(sx), static_cast<int>(sy)}, region, fill);
+}
+
+}  // namespace mp
