@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kMaxCachedGlyphs = 2048;
 constexpr std::size_t kMaxRememberedFallbacks = 4096;
 // A bigger glyph bitmap can only come from a damaged font: it shows as a box.
-constexpr std::int64_t kMaxGlyphPixels = std::int64_t{4 * kMaxEm} * (4 * kMaxEm);
+constexpr std::int64_t kMaxGlyphPixels = std::int64_t{4} * kMaxEm * 4 * kMaxEm;
 
 // Whole pixels from FreeType's 26.6 fixed point, rounded.
 int RoundPixels(FT_Pos value) {

@@ -36,7 +36,9 @@ GlyphBitmap MakeBoxGlyph(int em) {
     for (int x = 0; x < box.width; ++x) {
       const bool edge =
           x < thickness || y < thickness || x >= box.width - thickness || y >= box.rows - thickness;
-      if (edge) box.coverage[static_cast<std::size_t>(y * box.width + x)] = 255;
+      if (edge)
+        box.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(box.width) +
+                     static_cast<std::size_t>(x)] = 255;
     }
   }
   return box;

@@ -74,8 +74,8 @@ bool Inside(const TRect& inner, const TRect& outer) {
 TEST_F(FontTest, DesignedFontMetricsAndScaledSizes) {
   struct Case {
     FontRequest request;
-    int ascent;
-    int descent;
+    int ascent = 0;
+    int descent = 0;
   };
   const Case cases[] = {
       {Designed(-11), 10, 3},              // by name
@@ -116,8 +116,8 @@ TEST_F(FontTest, BoldAndItalicAreHonouredByNameAndForAFile) {
 
 TEST_F(FontTest, CaretStopsHaveOneStopPerCodePointAndEndAtTheWidth) {
   struct Case {
-    const char* utf8;
-    std::size_t code_points;
+    const char* utf8 = "";
+    std::size_t code_points = 0;
   };
   const Case cases[] = {
       {"", 0},
@@ -195,8 +195,8 @@ TEST_F(FontTest, DrawingTouchesNothingOutsideTheClipOrTheView) {
   const auto face = FontFace::Open(Designed());
   struct Case {
     TRect clip;
-    int x;
-    int top;
+    int x = 0;
+    int top = 0;
   };
   const Case cases[] = {
       {{10, 4, 30, 9}, 2, 1},  // cuts glyphs on every side
@@ -275,9 +275,9 @@ TEST_F(FontTest, ExtremeHeightsGiveUsableFaces) {
 
 TEST(BoxFaceTest, HasTheDesignedProportionsAndDrawsBoxes) {
   struct Case {
-    int height;
-    int ascent;
-    int descent;
+    int height = 0;
+    int ascent = 0;
+    int descent = 0;
   };
   for (const Case& c : {Case{-11, 10, 3}, Case{0, 10, 3}, Case{-22, 20, 6}, Case{26, 20, 6}}) {
     SCOPED_TRACE(c.height);
@@ -301,9 +301,9 @@ TEST_F(FontTest, TFontRaisesOnChangeOnlyForRealChanges) {
   EXPECT_EQ(font.Face().ZeroHeight(), 13);
 
   struct Step {
-    const char* what;
+    const char* what = "";
     std::function<void()> act;
-    int changes_after;
+    int changes_after = 0;
   };
   TFont same;
   TFont bigger;

@@ -2,11 +2,17 @@
 // character per pixel, one string per row.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/pixel_view.h"
+#include "platform/graphics/raster.h"
 
 namespace mp::testing {
 
@@ -79,6 +85,17 @@ class Surface {
     return points;
   }
 
+  // The bounding box of the pixels that are not white.
+  [[nodiscard]] TRect InkBounds() const {
+    TRect box;
+    for (int y = 0; y < m_height; ++y) {
+      for (int x = 0; x < m_width; ++x) {
+        if (At(x, y) != kWhitePx) box = box.Union({x, y, x + 1, y + 1});
+      }
+    }
+    return box;
+  }
+
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:
@@ -91,5 +108,39 @@ class Surface {
   int m_height;
   std::vector<Pixel> m_pixels;
 };
+
+// A shape drawn on a 12 x 12 view through `clip` must paint, inside the
+// clip, what it paints at the same place of a surface large enough to hold
+// it whole (kClipMargin on every side), nothing outside the clip, and report
+// the bounds of what it painted. `draw` paints black through a Raster.
+constexpr int kClipView = 12;
+constexpr int kClipMargin = 24;
+
+template <class Draw>
+::testing::AssertionResult ClipAgrees(Draw draw, const TRect& clip) {
+  Surface whole(kClipView + 2 * kClipMargin, kClipView + 2 * kClipMargin);
+  Raster wholeRaster(whole.View(), whole.View().Bounds(), {kClipMargin, kClipMargin});
+  const TRect wholeBounds = draw(wholeRaster);
+  if (wholeBounds != whole.InkBounds()) {
+    return ::testing::AssertionFailure() << "bounds reported on the whole surface differ";
+  }
+  Surface view(kClipView, kClipView);
+  Raster viewRaster(view.View(), clip, {0, 0});
+  const TRect viewBounds = draw(viewRaster);
+  if (viewBounds != view.InkBounds()) {
+    return ::testing::AssertionFailure() << "bounds reported on the clipped view differ";
+  }
+  const TRect inside = clip.Intersect(view.View().Bounds());
+  for (int y = 0; y < kClipView; ++y) {
+    for (int x = 0; x < kClipView; ++x) {
+      const Pixel expected =
+          inside.Contains({x, y}) ? whole.At(x + kClipMargin, y + kClipMargin) : kWhitePx;
+      if (view.At(x, y) != expected) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace mp::testing

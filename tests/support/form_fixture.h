@@ -16,8 +16,8 @@ class FormFixture {
   explicit FormFixture(HeadlessSettings settings = {})
       : host(std::move(settings)),
         app(std::make_unique<TApplication>(host, "test")),
-        form(new TForm(app.get())),
         drive(host, *app) {
+    app->CreateForm(form);  // no definition to load: an empty window
     form->SetName("Form1");
     form->SetBounds(0, 0, 600 + 16, 400 + 39);  // client 600 x 400 with the default frame
   }
@@ -31,16 +31,16 @@ class FormFixture {
     return control;
   }
 
-  // Creates and shows the window, active: the first tab stop takes focus.
+  // Shows the window, active: the first tab stop takes focus.
   void Show() {
-    form->CreateWindow(host, "test", nullptr);
+    form->CreateWindow(host, "test", nullptr);  // again, at the size set above
     form->ShowWindow(WindowState::Normal, true);
     drive.Pump();
   }
 
   HeadlessHost host;
   std::unique_ptr<TApplication> app;
-  TForm* form;
+  TForm* form = nullptr;
   HeadlessDriver drive;
 };
 
