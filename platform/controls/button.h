@@ -1,8 +1,20 @@
 // TButton: a push button.
+//
+//   input (only while enabled)        pressed look             OnClick
+//   left press on it                  on                       -
+//   moved off / back on while held    follows the pointer      -
+//   left release on it / off it       off                      once / none
+//   Space down while focused          on (key repeat: stays)   -
+//   Space up                          off                      once
+//   Enter down while focused          -                        once per press,
+//                                                              and per key repeat
+//   focus or capture lost mid-press   off                      none
+// Not a default button and no accelerator: Enter elsewhere clicks nothing.
 #pragma once
 
 #include <string>
 
+#include "platform/controls/press_tracker.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
@@ -20,7 +32,27 @@ class TButton : public TWinControl {
   // OnClick (inherited) is raised by a click, or Space or Enter while focused.
 
  protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseEnter() override { Invalidate(); }
+  void MouseLeave() override { Invalidate(); }
+  void CaptureLost() override;
+  void KeyDown(Key& key, TShiftState shift) override;
+  void KeyUp(Key& key, TShiftState shift) override;
+  void FocusChanged(bool focused, FocusReason reason) override;
+  void Paint(Painter& painter) override;
+
   std::string m_caption;
+
+ private:
+  // What holds the press: one at a time, the other is ignored meanwhile.
+  enum class PressSource { None, Mouse, Space };
+
+  void EndPress(bool click);
+
+  PressTracker m_press;
+  PressSource m_source = PressSource::None;
 };
 
 }  // namespace mp

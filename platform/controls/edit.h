@@ -1,11 +1,30 @@
-// TEdit: a single-line edit box.
+// TEdit: a single-line edit box. The text and its selection live in a
+// TextBuffer; this class turns keys, characters and the mouse into edits,
+// keeps the caret in view and blinking, and hands its look to the theme.
+//
+// Choices a user meets:
+// - SetText puts the caret at the start with nothing selected and forgets
+//   the undo step; edits by the user can be undone (one level, Ctrl+Z again
+//   redoes), and characters typed in a row undo together.
+// - Focus by the keyboard, at start-up or by the program selects all
+//   (AutoSelect); focus by a click or by the window's reactivation keeps the
+//   caret where the click or the last visit left it.
+// - Backspace is handled as the character 8, the clipboard and undo keys as
+//   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
+//   (arrows, Home, End, Delete, Insert) on the key press.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/controls/text_buffer.h"
+#include "platform/ui/timer.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
+
+class FontFace;
 
 class TEdit : public TWinControl {
  public:
@@ -31,11 +50,82 @@ class TEdit : public TWinControl {
   [[nodiscard]] bool AutoSelect() const { return m_autoSelect; }
   void SetAutoSelect(bool v) { m_autoSelect = v; }
 
+  void SetBounds(int left, int top, int width, int height) override;
+
   TNotifyEvent OnChange;
 
  protected:
-  // (the implementation adds its input handlers and state here)
+  void KeyDown(Key& key, TShiftState shift) override;
+  void KeyPress(char32_t& ch) override;
+  void FocusChanged(bool focused, FocusReason reason) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseEnter() override { Invalidate(); }
+  void MouseLeave() override { Invalidate(); }
+  void CaptureLost() override { m_selecting = false; }
+  void FontChanged() override;
+  [[nodiscard]] bool FitsHeightToFont() const override { return true; }
+  void Paint(Painter& painter) override;
+
+  // Where the text shows: inside the border and the margins.
+  [[nodiscard]] virtual TRect TextArea() const;
+  // The space between the border and the text, from the font.
+  [[nodiscard]] int TextMargin() const;
+  // Whether the user may change the text (typing, deleting, cutting,
+  // pasting, undo); the program's SetText always may.
+  [[nodiscard]] virtual bool UserCanEdit() const { return true; }
+  // Input arrived: the caret shows at once and blinks afresh.
+  void NoteInput();
+
   bool m_autoSelect = true;
+
+ private:
+  // Caret stops and byte offsets of the text in the current font.
+  struct Layout {
+    const FontFace* face = nullptr;
+    std::uint64_t version = 0;
+    std::vector<int> stops;          // x before each code point and after the last
+    std::vector<std::size_t> bytes;  // UTF-8 offset of the same boundaries
+  };
+
+  const Layout& CurrentLayout() const;
+  [[nodiscard]] int StopX(int index) const;
+  // The caret position nearest to x, and the character under x.
+  [[nodiscard]] int IndexAt(int x) const;
+  [[nodiscard]] int CharAt(int x) const;
+  [[nodiscard]] int TextTop() const;
+
+  // Edits by the user; each raises OnChange when the text changed.
+  void ReplaceSelection(std::u32string_view with, bool typing = false);
+  void DeleteBackward();
+  void DeleteForward(bool toEnd);
+  void CopyToClipboard() const;
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void UndoLast();
+  void MoveCaret(int to, bool extend);
+
+  // After any change of the text or the caret: scroll, repaint, notify.
+  void TextChanged();
+  void SelectionChanged();
+  void ScrollToCaret();
+
+  void StartCaret();
+  void StopCaret();
+  void CaretTick();
+  [[nodiscard]] TRect CaretRect() const;
+
+  TextBuffer m_buffer;
+  std::uint64_t m_version = 1;  // bumped on every change of the text
+  mutable Layout m_layout;
+  int m_scrollX = 0;  // text pixels scrolled out on the left
+  bool m_selecting = false;
+
+  Timer m_caretTimer{[this] { CaretTick(); }};
+  bool m_caretOn = false;  // the blink phase while focused
+  int m_idleMs = 0;        // since the last input, as the blink counts it
+  int m_nextTickMs = 0;
 };
 
 }  // namespace mp

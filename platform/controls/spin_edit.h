@@ -1,4 +1,11 @@
 // TSpinEdit: an edit box for a whole number with up and down arrow buttons.
+//
+// Choices a user meets:
+// - A step (an arrow button or the Up and Down keys) writes the new number
+//   and selects it all, so that typing replaces it, as after AutoSelect.
+// - MinValue and MaxValue limit Value, SetValue, the steps and the text left
+//   behind when focus goes, but only while MinValue < MaxValue; otherwise
+//   (both 0 by default) nothing is limited and nothing is ever rewritten.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +13,7 @@
 #include <string_view>
 
 #include "platform/controls/edit.h"
+#include "platform/controls/press_tracker.h"
 
 namespace mp {
 
@@ -32,10 +40,42 @@ class TSpinEdit : public TEdit {
   void SetEditorEnabled(bool v) { m_editorEnabled = v; }
 
  protected:
+  enum class Part { None, Up, Down };
+
+  void KeyDown(Key& key, TShiftState shift) override;
+  void KeyPress(char32_t& ch) override;
+  void FocusChanged(bool focused, FocusReason reason) override;
+  [[nodiscard]] FocusReason ClickFocusReason(int x, int y) const override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
+  void CaptureLost() override;
+  void Paint(Painter& painter) override;
+  [[nodiscard]] TRect TextArea() const override;
+  [[nodiscard]] bool UserCanEdit() const override { return m_editorEnabled; }
+
+  // The arrow column inside the border, and its two halves.
+  [[nodiscard]] TRect ArrowColumn() const;
+  [[nodiscard]] TRect UpRect() const;
+  [[nodiscard]] TRect DownRect() const;
+  [[nodiscard]] Part PartAt(int x, int y) const;
+
   std::int32_t m_minValue = 0;
   std::int32_t m_maxValue = 0;
   std::int32_t m_increment = 1;
   bool m_editorEnabled = true;
+
+ private:
+  [[nodiscard]] bool Limited() const { return m_minValue < m_maxValue; }
+  [[nodiscard]] std::int32_t Limit(std::int32_t value) const;
+  // Adds (Up) or subtracts (Down) Increment, wrapping at 32 bits.
+  void Step(Part part);
+  void SetHot(Part part);
+
+  Part m_hot = Part::None;      // under the pointer, for the hover look
+  Part m_pressed = Part::None;  // the arrow the press tracker holds
+  PressTracker m_press{[this] { InvalidateRect(ArrowColumn()); }};
 };
 
 }  // namespace mp

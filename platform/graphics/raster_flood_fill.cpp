@@ -194,7 +194,7 @@ TRect Raster::FloodFillBorder(TPoint start, Pixel border, Pixel fill) {
     return ScanLineFill(m_view, m_clip, at, region, fill);
   }
   VisitedMask visited(m_clip);
-  BorderRegion region(border, &visited);
+  BorderRegion region(border, nullptr);
   return ScanLineFill(m_view, m_clip, at, region, fill);
 }
 

@@ -26,9 +26,21 @@ constexpr TColor kScrollArrowGlyph = RGB(96, 96, 96);
 constexpr TColor kScrollArrowHot = RGB(218, 218, 218);
 constexpr TColor kScrollArrowPressed = RGB(96, 96, 96);
 constexpr TColor kScrollArrowGlyphPressed = RGB(255, 255, 255);
+constexpr TColor kScrollArrowGlyphHot = RGB(0, 0, 0);
+constexpr TColor kScrollArrowGlyphDisabled = RGB(191, 191, 191);
+constexpr TColor kScrollTroughPressed = RGB(218, 218, 218);
+
+constexpr TColor kButtonText = RGB(0, 0, 0);
+constexpr TColor kFocusDots = RGB(0, 0, 0);
 
 constexpr TColor kEditBorder = RGB(122, 122, 122);
 constexpr TColor kEditBorderHot = RGB(23, 23, 23);
 constexpr TColor kEditBorderDisabled = RGB(204, 204, 204);
+
+// The spin field's arrow buttons; hot and pressed ones also take an accent frame.
+constexpr TColor kSpinButton = RGB(240, 240, 240);
+constexpr TColor kSpinButtonHot = RGB(229, 241, 251);
+constexpr TColor kSpinButtonPressed = RGB(204, 228, 247);
+constexpr TColor kSpinGlyph = RGB(96, 96, 96);
 
 }  // namespace mp::theme

@@ -1,4 +1,6 @@
-// How a scroll bar looks: the track, two arrow buttons and the thumb.
+// How a scroll bar looks: the track, two arrow buttons and the thumb. The
+// control (or the window, for its own bars) decides the rectangles and the
+// state of each part; this only draws them.
 #pragma once
 
 #include "platform/graphics/geometry.h"
@@ -20,7 +22,7 @@ struct ScrollBarLook {
   PartState lineBackState = PartState::Normal;
   PartState lineForwardState = PartState::Normal;
   PartState thumbState = PartState::Normal;
-  // A trough part held down (darker) between the thumb and this rectangle.
+  // The part of the trough held down (drawn darker), empty when none.
   TRect pressedTrough;
   bool focused = false;
   bool enabled = true;

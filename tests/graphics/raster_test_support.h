@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,15 @@
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/pixel_view.h"
 #include "platform/graphics/raster.h"
+
+namespace mp {
+
+// Lets test failures show rectangles readably.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "{" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << "}";
+}
+
+}  // namespace mp
 
 namespace mp::testing {
 

@@ -1,0 +1,213 @@
+#include "platform/controls/spin_edit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graphics/painter.h"
+#include "platform/host/host.h"
+#include "platform/theme/edit_theme.h"
+#include "platform/ui/utf8.h"
+
+namespace mp {
+
+namespace {
+
+constexpr int kArrowColumnWidth = 17;  // at 96 pixels per inch
+constexpr int kFirstRepeatMs = 400;
+constexpr int kRepeatMs = 100;
+
+bool IsControlChar(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+// What may be typed: digits, signs, the locale's decimal separator (any of
+// its code points) and control characters, except Enter.
+bool AcceptsTyped(char32_t ch) {
+  if (ch == U'\r') return false;
+  if (IsControlChar(ch)) return true;
+  if ((ch >= U'0' && ch <= U'9') || ch == U'+' || ch == U'-') return true;
+  const Host* host = TControl::CurrentHost();
+  const std::string separator = host != nullptr ? host->DecimalSeparator() : ".";
+  const std::vector<char32_t> cps = DecodeUtf8(separator);
+  return std::find(cps.begin(), cps.end(), ch) != cps.end();
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(TComponent* owner) : TEdit(owner) {
+  m_press.SetRepeat(kFirstRepeatMs, kRepeatMs, [this] { Step(m_pressed); });
+  SetBounds(0, 0, 121, 22);
+  SetText("0");
+}
+
+TSpinEdit::~TSpinEdit() = default;
+
+// --- the value ------------------------------------------------------------------
+
+std::int32_t TSpinEdit::Limit(std::int32_t value) const {
+  return Limited() ? std::clamp(value, m_minValue, m_maxValue) : value;
+}
+
+std::int32_t TSpinEdit::Value() const {
+  const std::optional<std::int32_t> parsed = ParseSpinValue(Text());
+  return parsed ? Limit(*parsed) : m_minValue;
+}
+
+void TSpinEdit::SetValue(std::int32_t value) { SetText(std::to_string(Limit(value))); }
+
+void TSpinEdit::Step(Part part) {
+  NoteInput();
+  const std::int32_t value = Value();
+  if (Limited()) {
+    const std::int64_t next = part == Part::Up ? std::int64_t{value} + m_increment
+                                               : std::int64_t{value} - m_increment;
+    SetValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(next, m_minValue, m_maxValue)));
+  } else {
+    // No overflow test: the sum wraps at 32 bits, done in unsigned arithmetic.
+    const auto bits = static_cast<std::uint32_t>(value);
+    const auto delta = static_cast<std::uint32_t>(m_increment);
+    SetValue(static_cast<std::int32_t>(part == Part::Up ? bits + delta : bits - delta));
+  }
+  SelectAll();
+}
+
+// --- the arrow buttons ----------------------------------------------------------------
+
+TRect TSpinEdit::ArrowColumn() const {
+  const Host* host = CurrentHost();
+  const int ppi = host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : 96;
+  const int wanted = (kArrowColumnWidth * ppi + 48) / 96;
+  const int width = std::clamp(wanted, 0, std::max(0, Width() - 2));
+  return {Width() - 1 - width, 1, Width() - 1, std::max(1, Height() - 1)};
+}
+
+TRect TSpinEdit::UpRect() const {
+  const TRect c = ArrowColumn();
+  return {c.Left, c.Top, c.Right, c.Top + c.Height() / 2};
+}
+
+TRect TSpinEdit::DownRect() const {
+  const TRect c = ArrowColumn();
+  return {c.Left, UpRect().Bottom, c.Right, c.Bottom};
+}
+
+TSpinEdit::Part TSpinEdit::PartAt(int x, int y) const {
+  if (UpRect().Contains({x, y})) return Part::Up;
+  if (DownRect().Contains({x, y})) return Part::Down;
+  return Part::None;
+}
+
+TRect TSpinEdit::TextArea() const {
+  TRect area = TEdit::TextArea();
+  area.Right = std::max(area.Left, std::min(area.Right, ArrowColumn().Left - TextMargin()));
+  return area;
+}
+
+FocusReason TSpinEdit::ClickFocusReason(int x, int y) const {
+  // A click on an arrow brings focus as the keyboard does: AutoSelect applies.
+  return PartAt(x, y) != Part::None ? FocusReason::Keyboard : FocusReason::Mouse;
+}
+
+void TSpinEdit::SetHot(Part part) {
+  if (part == m_hot) return;
+  m_hot = part;
+  InvalidateRect(ArrowColumn());
+}
+
+// A left press on an arrow is a held press (PressTracker): the pressed look
+// while the pointer stays on it, a step after 400 ms and then every 100 ms
+// while it does, and one more step when it is released on the arrow.
+void TSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (m_press.Held()) return;  // other buttons while an arrow is held
+  const Part part = PartAt(x, y);
+  if (part == Part::None) {
+    TEdit::MouseDown(button, shift, x, y);
+    return;
+  }
+  if (button != mbLeft) return;
+  NoteInput();
+  m_pressed = part;
+  m_press.Press(true);
+}
+
+void TSpinEdit::MouseMove(TShiftState shift, int x, int y) {
+  if (m_press.Held()) {
+    m_press.Move(PartAt(x, y) == m_pressed);
+    return;
+  }
+  SetHot(PartAt(x, y));
+  TEdit::MouseMove(shift, x, y);
+}
+
+void TSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!m_press.Held()) {
+    TEdit::MouseUp(button, shift, x, y);
+    return;
+  }
+  if (button != mbLeft) return;
+  const Part part = m_pressed;
+  SetHot(PartAt(x, y));
+  if (m_press.Release(PartAt(x, y) == part)) Step(part);
+}
+
+void TSpinEdit::MouseLeave() {
+  SetHot(Part::None);
+  TEdit::MouseLeave();
+}
+
+void TSpinEdit::CaptureLost() {
+  m_press.Cancel();
+  TEdit::CaptureLost();
+}
+
+// --- keyboard and focus ---------------------------------------------------------------
+
+void TSpinEdit::KeyDown(Key& key, TShiftState shift) {
+  // Every press and every auto-repeat press steps.
+  if (key == Key::Up || key == Key::Down) {
+    Step(key == Key::Up ? Part::Up : Part::Down);
+    key = Key::None;
+  }
+  TEdit::KeyDown(key, shift);
+}
+
+void TSpinEdit::KeyPress(char32_t& ch) {
+  if (!AcceptsTyped(ch)) {
+    ch = 0;
+    if (Host* host = CurrentHost()) host->Beep();
+    return;
+  }
+  TEdit::KeyPress(ch);
+}
+
+void TSpinEdit::FocusChanged(bool focused, FocusReason reason) {
+  if (!focused) {
+    m_hot = Part::None;
+    // Leaving puts a number outside the limits back inside them; with no
+    // limits the text is left as it is.
+    const std::optional<std::int32_t> parsed = ParseSpinValue(Text());
+    if (Limited() && parsed && Limit(*parsed) != *parsed) SetValue(*parsed);
+  }
+  TEdit::FocusChanged(focused, reason);
+}
+
+// --- painting ----------------------------------------------------------------------------
+
+void TSpinEdit::Paint(Painter& painter) {
+  TEdit::Paint(painter);
+  auto stateOf = [this](Part part) {
+    if (!Enabled()) return theme::PartState::Disabled;
+    if (m_press.Held()) {
+      return m_pressed == part && m_press.Down() ? theme::PartState::Pressed
+                                                 : theme::PartState::Normal;
+    }
+    if (m_hot == part) return theme::PartState::Hot;
+    return theme::PartState::Normal;
+  };
+  theme::SpinButtonsLook look;
+  look.up = UpRect();
+  look.down = DownRect();
+  look.upState = stateOf(Part::Up);
+  look.downState = stateOf(Part::Down);
+  theme::DrawSpinButtons(painter, look);
+}
+
+}  // namespace mp

@@ -1,0 +1,93 @@
+#include "platform/host/sdl/sdl_events.h"
+
+#include <SDL_keyboard.h>
+
+#include "platform/host/sdl/sdl_keys.h"
+
+namespace mp {
+
+namespace {
+
+std::optional<TMouseButton> ButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return mbLeft;
+    case SDL_BUTTON_RIGHT: return mbRight;
+    case SDL_BUTTON_MIDDLE: return mbMiddle;
+    default: return std::nullopt;  // the side buttons have no platform meaning
+  }
+}
+
+HostEvent OfType(HostEvent::Type type) {
+  HostEvent e;
+  e.type = type;
+  return e;
+}
+
+}  // namespace
+
+HostEvent SdlEventTranslator::Mouse(HostEvent::Type type, int x, int y) const {
+  HostEvent e = OfType(type);
+  e.x = x;
+  e.y = y;
+  e.mods = m_mods;
+  return e;
+}
+
+std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      return Mouse(HostEvent::Type::MouseMove, event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const std::optional<TMouseButton> button = ButtonFromSdl(event.button.button);
+      if (!button) return std::nullopt;
+      HostEvent e = Mouse(event.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Type::MouseDown
+                                                            : HostEvent::Type::MouseUp,
+                          event.button.x, event.button.y);
+      e.button = *button;
+      return e;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      m_mods = ModsFromSdl(event.key.keysym.mod);
+      const Key key = KeyFromSdl(event.key.keysym);
+      if (key == Key::None) return std::nullopt;
+      HostEvent e = OfType(event.type == SDL_KEYDOWN ? HostEvent::Type::KeyDown
+                                                     : HostEvent::Type::KeyUp);
+      e.key = key;
+      e.repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
+      e.mods = m_mods;
+      return e;
+    }
+    case SDL_TEXTINPUT: {
+      HostEvent e = OfType(HostEvent::Type::Text);
+      e.text = event.text.text;  // SDL ends it with a NUL within its buffer
+      if (e.text.empty()) return std::nullopt;
+      return e;
+    }
+    case SDL_WINDOWEVENT: return TranslateWindowEvent(event.window);
+    case SDL_QUIT: return OfType(HostEvent::Type::Close);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<HostEvent> SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event) {
+  if (m_windowId != 0 && event.windowID != m_windowId) return std::nullopt;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // follows every resize, the user's and ours
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: return OfType(HostEvent::Type::Geometry);
+    case SDL_WINDOWEVENT_EXPOSED: return OfType(HostEvent::Type::Expose);
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Keys may have gone down or up while another window had the keyboard.
+      m_mods = ModsFromSdl(static_cast<Uint16>(SDL_GetModState()));
+      return OfType(HostEvent::Type::Activate);
+    case SDL_WINDOWEVENT_FOCUS_LOST: return OfType(HostEvent::Type::Deactivate);
+    case SDL_WINDOWEVENT_CLOSE: return OfType(HostEvent::Type::Close);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace mp

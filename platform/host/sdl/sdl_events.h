@@ -1,0 +1,33 @@
+// SDL's events become the platform's HostEvent here: mouse input in client
+// pixels with the modifier keys held, keys with their repeat flag, typed
+// text, and the window's changes.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <optional>
+
+#include "platform/host/host.h"
+
+namespace mp {
+
+class SdlEventTranslator {
+ public:
+  // Window events of other windows (a message box's) are left out.
+  void SetWindowId(Uint32 id) { m_windowId = id; }
+  // The platform event `event` stands for; nothing for the many that do
+  // not concern the window.
+  std::optional<HostEvent> Translate(const SDL_Event& event);
+  [[nodiscard]] unsigned Mods() const { return m_mods; }
+
+ private:
+  std::optional<HostEvent> TranslateWindowEvent(const SDL_WindowEvent& event);
+  HostEvent Mouse(HostEvent::Type type, int x, int y) const;
+
+  Uint32 m_windowId = 0;
+  // The modifier keys as of the last key event handled, so a click that
+  // follows a key press in the queue sees that key's state.
+  unsigned m_mods = 0;
+};
+
+}  // namespace mp

@@ -1,0 +1,239 @@
+#include "platform/host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/host/sdl/surface_copy.h"
+#include "platform/host/sdl/user_locale.h"
+#include "platform/host/sdl/window_frame.h"
+#include "platform/host/sdl/x11_desktop.h"
+
+namespace mp {
+
+namespace {
+
+constexpr int kDefaultPixelsPerInch = 96;
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// One line saying why no window can be opened.
+std::string NoDisplayReason() {
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER")) {
+    return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
+  std::string reason = "cannot open the display";
+  if (EnvSet("DISPLAY")) reason += std::string(" \"") + std::getenv("DISPLAY") + "\"";
+  const char* error = SDL_GetError();
+  if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
+  return reason;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() = default;
+
+std::unique_ptr<SdlHost> SdlHost::Open() {
+  // SDL's software window surface: we draw every pixel ourselves, and the
+  // GPU path would load a whole software OpenGL stack for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A desktop program lets the compositor and the screensaver do their work.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(NoDisplayReason());
+  std::unique_ptr<SdlHost> host(new SdlHost());
+  host->m_x11 = X11Desktop::Open();
+  const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
+  host->m_pixelsPerInch = dpi > 0 ? dpi : kDefaultPixelsPerInch;
+  host->m_decimalSeparator = UserDecimalSeparator();
+  return host;
+}
+
+SdlHost::~SdlHost() {
+  if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  m_x11.reset();
+  SDL_Quit();
+}
+
+void SdlHost::CreateWindow(const WindowSpec& spec) {
+  if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  m_designedOuter = spec.outer;
+  m_placedFor = kDefaultFrame;
+  m_keepDesignedPlace = true;
+  SDL_SetHint(SDL_HINT_APP_NAME, spec.windowClass.c_str());
+  // Until the window manager tells its frame, assume the default one.
+  const TRect client = ClientInOuter(spec.outer, kDefaultFrame);
+  m_window = SDL_CreateWindow(spec.caption.c_str(), client.Left, client.Top, client.Width(),
+                              client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (m_window == nullptr) {
+    throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
+  }
+  SetX11WindowClass(m_window, spec.windowClass);
+  if (spec.icon != nullptr && spec.icon->width > 0 && spec.icon->height > 0 &&
+      spec.icon->argb.size() >= static_cast<std::size_t>(spec.icon->width) *
+                                    static_cast<std::size_t>(spec.icon->height)) {
+    // SDL copies the pixels into the window's icon at once; the const_cast
+    // is for its C signature only.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(spec.icon->argb.data()), spec.icon->width, spec.icon->height,
+        32, spec.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+      SDL_SetWindowIcon(m_window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  m_translator.SetWindowId(SDL_GetWindowID(m_window));
+  SDL_StartTextInput();
+}
+
+FrameExtents SdlHost::Frame() const {
+  FrameExtents reported;
+  if (m_window != nullptr &&
+      SDL_GetWindowBordersSize(m_window, &reported.top, &reported.left, &reported.bottom,
+                               &reported.right) != 0) {
+    reported = {};
+  }
+  return FrameOrDefault(reported);
+}
+
+void SdlHost::PlaceForFrame() {
+  if (m_window == nullptr || !m_keepDesignedPlace) return;
+  if ((SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  const FrameExtents frame = Frame();
+  if (frame == m_placedFor) return;
+  m_placedFor = frame;
+  const TRect client = ClientInOuter(m_designedOuter, frame);
+  SDL_SetWindowSize(m_window, client.Width(), client.Height());
+  SDL_SetWindowPosition(m_window, client.Left, client.Top);
+}
+
+void SdlHost::ShowWindow(WindowState state, bool activate) {
+  if (m_window == nullptr) return;
+  // A window maximised while still hidden maps maximised.
+  if (state == WindowState::Maximized) SDL_MaximizeWindow(m_window);
+  SDL_ShowWindow(m_window);
+  PlaceForFrame();
+  if (state == WindowState::Minimized) {
+    SDL_MinimizeWindow(m_window);
+  } else if (activate) {
+    SDL_RaiseWindow(m_window);
+    // Without a window manager nobody else gives the window the keyboard.
+    SDL_SetWindowInputFocus(m_window);
+  }
+}
+
+void SdlHost::SetWindowState(WindowState state) {
+  if (m_window == nullptr) return;
+  switch (state) {
+    case WindowState::Normal: SDL_RestoreWindow(m_window); break;
+    case WindowState::Maximized: SDL_MaximizeWindow(m_window); break;
+    case WindowState::Minimized: SDL_MinimizeWindow(m_window); break;
+  }
+}
+
+WindowGeometry SdlHost::Geometry() const {
+  WindowGeometry g;
+  if (m_window == nullptr) {
+    g.outer = m_designedOuter;
+    const TRect client = ClientInOuter(m_designedOuter, kDefaultFrame);
+    g.client = {client.Width(), client.Height()};
+    return g;
+  }
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if ((flags & SDL_WINDOW_MINIMIZED) != 0) {
+    g.state = WindowState::Minimized;
+  } else if ((flags & SDL_WINDOW_MAXIMIZED) != 0) {
+    g.state = WindowState::Maximized;
+  }
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  SDL_GetWindowSize(m_window, &w, &h);
+  g.outer = OuterAroundClient(TRect::FromSize(x, y, w, h), Frame());
+  g.client = {w, h};
+  return g;
+}
+
+void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
+  if (m_window == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  if (surface == nullptr) return;
+  const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
+  if (copied.empty()) return;
+  SDL_UpdateWindowSurfaceRects(m_window, copied.data(), static_cast<int>(copied.size()));
+}
+
+std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
+  for (;;) {
+    SDL_Event event;
+    int got = 0;
+    if (!deadlineMs) {
+      got = SDL_WaitEvent(&event);
+    } else {
+      const std::int64_t left = *deadlineMs - NowMs();
+      got = left <= 0 ? SDL_PollEvent(&event)
+                      : SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(
+                                                         left, INT_MAX)));
+      if (got == 0 && NowMs() >= *deadlineMs) return std::nullopt;
+    }
+    if (got == 0) continue;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
+      PlaceForFrame();
+    }
+    if (std::optional<HostEvent> e = m_translator.Translate(event)) return e;
+  }
+}
+
+std::int64_t SdlHost::NowMs() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+
+void SdlHost::SetCapture(bool captured) {
+  // Fails only when the window does not have the keyboard; then the press
+  // that asked for it still holds X's own grab until it is released.
+  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+namespace {
+std::string ClipboardTextOf(char* text) {
+  std::string result = text != nullptr ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+}  // namespace
+
+std::string SdlHost::ClipboardText() { return ClipboardTextOf(SDL_GetClipboardText()); }
+
+void SdlHost::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+void SdlHost::Beep() {
+  if (m_x11 != nullptr) m_x11->Bell();
+}
+
+void SdlHost::MessageBox(const std::string& caption, const std::string& text) {
+  SDL_MessageBoxButtonData ok{};
+  ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  ok.buttonid = 1;
+  ok.text = "OK";
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_ERROR;
+  box.window = m_window;
+  box.title = caption.c_str();
+  box.message = text.c_str();
+  box.numbuttons = 1;
+  box.buttons = &ok;
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  }
+}
+
+}  // namespace mp

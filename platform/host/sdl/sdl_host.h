@@ -1,0 +1,66 @@
+// The SDL host: the program's real window on an X11 or Wayland desktop,
+// drawn through SDL's software window surface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/host/sdl/sdl_events.h"
+
+struct SDL_Window;
+
+namespace mp {
+
+class X11Desktop;
+
+class SdlHost final : public Host {
+ public:
+  // Connects to the desktop; throws std::runtime_error with one line naming
+  // the reason when there is no display to open a window on.
+  static std::unique_ptr<SdlHost> Open();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Host
+  void CreateWindow(const WindowSpec& spec) override;
+  void ShowWindow(WindowState state, bool activate) override;
+  void SetWindowState(WindowState state) override;
+  [[nodiscard]] WindowGeometry Geometry() const override;
+  void Present(const PixelView& frame, std::span<const TRect> dirty) override;
+  std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
+  [[nodiscard]] std::int64_t NowMs() const override;
+  void SetCapture(bool captured) override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+  void Beep() override;
+  [[nodiscard]] int PixelsPerInch() const override { return m_pixelsPerInch; }
+  [[nodiscard]] std::string DecimalSeparator() const override { return m_decimalSeparator; }
+  // An X11 or Wayland desktop hands a process no show command.
+  [[nodiscard]] ShowCommand StartShowCommand() const override { return ShowCommand::None; }
+  void MessageBox(const std::string& caption, const std::string& text) override;
+
+  // The frame the window manager reports, or the default frame where it
+  // reports none.
+  [[nodiscard]] FrameExtents Frame() const;
+
+ private:
+  SdlHost();
+  // Sizes and places the window so that client plus frame is the designed
+  // outer rectangle, once the window manager's frame is known.
+  void PlaceForFrame();
+
+  SDL_Window* m_window = nullptr;
+  TRect m_designedOuter;
+  // The frame the window was last placed for; the designed place holds
+  // until the window manager reports another, or the window has moved.
+  FrameExtents m_placedFor;
+  bool m_keepDesignedPlace = true;
+  std::unique_ptr<X11Desktop> m_x11;
+  int m_pixelsPerInch = 96;
+  std::string m_decimalSeparator = ".";
+  SdlEventTranslator m_translator;
+};
+
+}  // namespace mp

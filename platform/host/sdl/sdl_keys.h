@@ -1,0 +1,19 @@
+// SDL's key codes become the platform's Key (the virtual-key numbering)
+// here and go no further.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include "platform/ui/input.h"
+
+namespace mp {
+
+// The platform key for an SDL key press; Key::None for keys the platform
+// has no code for. Letters and digits follow the keyboard layout where it
+// has Latin letters, and the key's place on the keyboard where it has not.
+Key KeyFromSdl(const SDL_Keysym& keysym);
+
+// KeyMod bits for SDL's modifier state.
+unsigned ModsFromSdl(Uint16 mod);
+
+}  // namespace mp

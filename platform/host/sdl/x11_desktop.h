@@ -1,0 +1,43 @@
+// What the SDL host asks of the X server itself: the desktop's resolution
+// (the Xft.dpi resource or the screen's size), the bell, and the window's
+// class. Xlib's headers stay inside x11_desktop.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+namespace mp {
+
+// An Xft.dpi value as pixels per inch, rounded; 0 when it is no usable
+// resolution.
+int DpiFromResourceValue(std::string_view value);
+// A screen's resolution from its width in pixels and millimetres, rounded;
+// 0 when unknown.
+int DpiFromScreenSize(int pixels, int millimetres);
+
+class X11Desktop {
+ public:
+  // Nothing when no X display can be opened (a Wayland-only session).
+  static std::unique_ptr<X11Desktop> Open();
+  ~X11Desktop();
+  X11Desktop(const X11Desktop&) = delete;
+  X11Desktop& operator=(const X11Desktop&) = delete;
+
+  // The Xft.dpi resource where set, else the screen's own; 0 when neither.
+  [[nodiscard]] int PixelsPerInch() const;
+  // Rings the bell and returns at once.
+  void Bell();
+
+ private:
+  explicit X11Desktop(void* display) : m_display(display) {}
+  void* m_display;  // Display*
+};
+
+// Names the window's class (WM_CLASS, both parts) where SDL drives an X11
+// window; must come before the window is first shown.
+void SetX11WindowClass(SDL_Window* window, const std::string& name);
+
+}  // namespace mp

@@ -1,0 +1,26 @@
+// The error a window definition that cannot be read fails with: what() is
+// "line N: what is wrong", N counting from 1.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace mp {
+
+class DefinitionError : public std::runtime_error {
+ public:
+  DefinitionError(int line, const std::string& message)
+      : std::runtime_error("line " + std::to_string(line) + ": " + message),
+        m_line(line),
+        m_message(message) {}
+
+  [[nodiscard]] int Line() const { return m_line; }
+  // The message without its line number.
+  [[nodiscard]] const std::string& Message() const { return m_message; }
+
+ private:
+  int m_line;
+  std::string m_message;
+};
+
+}  // namespace mp

@@ -1,0 +1,1 @@
+list(APPEND MP_THEME_SOURCES button_theme.cpp)

@@ -1,0 +1,96 @@
+// TImage: no picture until its Canvas is asked for; then a white bitmap of
+// the control's size, shown unscaled, repainted after every drawing.
+#include "platform/controls/image.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/form_fixture.h"
+
+namespace mp {
+namespace {
+
+constexpr int kLeft = 40;
+constexpr int kTop = 50;
+
+struct ImageFixture {
+  ImageFixture() {
+    image = f.Add<TImage>("Image1", kLeft, kTop, 30, 20);
+    f.Show();
+  }
+  [[nodiscard]] TColor ScreenAt(int x, int y) {
+    return RGBFromPixel(f.host.Screen().Row(kTop + y)[kLeft + x]);
+  }
+  testing::FormFixture f;
+  TImage* image = nullptr;
+};
+
+const TColor kBtnFace = RGB(240, 240, 240);
+
+TEST(Image, NoPictureShowsTheWindowBackground) {
+  ImageFixture t;
+  EXPECT_EQ(t.image->Picture(), nullptr);
+  EXPECT_EQ(t.ScreenAt(0, 0), kBtnFace);
+  EXPECT_EQ(t.ScreenAt(29, 19), kBtnFace);
+}
+
+TEST(Image, CanvasCreatesAWhitePictureOfTheControlsSizeOnce) {
+  ImageFixture t;
+  TCanvas& canvas = t.image->Canvas();
+  t.f.drive.Pump();
+  EXPECT_EQ(t.ScreenAt(15, 10), clWhite) << "the new picture shows at once";
+  const TBitmap* picture = t.image->Picture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 30);
+  EXPECT_EQ(picture->Height(), 20);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(picture->GetPixel(x, y), clWhite) << x << "," << y;
+  }
+  // Later sizes leave the picture as it is; the rest shows the background.
+  t.image->SetBounds(kLeft, kTop, 50, 40);
+  EXPECT_EQ(&t.image->Canvas(), &canvas);
+  EXPECT_EQ(t.image->Picture(), picture);
+  EXPECT_EQ(picture->Width(), 30);
+  t.f.drive.Pump();
+  EXPECT_EQ(t.ScreenAt(0, 0), clWhite);
+  EXPECT_EQ(t.ScreenAt(29, 19), clWhite);
+  EXPECT_EQ(t.ScreenAt(30, 19), kBtnFace);
+  EXPECT_EQ(t.ScreenAt(45, 35), kBtnFace);
+}
+
+TEST(Image, LineToMarksTheImageForRepaintingMoveToAndPensDoNot) {
+  ImageFixture t;
+  TCanvas& canvas = t.image->Canvas();
+  t.f.drive.Pump();
+  ASSERT_FALSE(t.f.form->HasInvalid());
+  canvas.MoveTo(2, 5);
+  canvas.Pen().SetColor(clBlack);
+  canvas.Pen().SetWidth(3);
+  canvas.Pen().SetWidth(1);
+  canvas.Brush().SetColor(clBlack);
+  EXPECT_FALSE(t.f.form->HasInvalid());
+  canvas.LineTo(12, 5);
+  EXPECT_TRUE(t.f.form->HasInvalid());
+  t.f.drive.Pump();
+  EXPECT_EQ(t.ScreenAt(2, 5), clBlack);
+  EXPECT_EQ(t.ScreenAt(11, 5), clBlack);
+  EXPECT_EQ(t.ScreenAt(12, 5), clWhite);  // the end pixel is left out
+  EXPECT_EQ(t.ScreenAt(2, 6), clWhite);
+}
+
+TEST(Image, MouseInputRaisesItsEventsInImageCoordinates) {
+  ImageFixture t;
+  TPoint down{-1, -1};
+  TPoint moved{-1, -1};
+  t.image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { down = {x, y}; };
+  t.image->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { moved = {x, y}; };
+  t.f.drive.MoveTo(kLeft + 3, kTop + 4);
+  t.f.drive.Press(mbLeft);
+  t.f.drive.MoveTo(kLeft - 10, kTop + 4);  // captured: still reported, outside
+  EXPECT_EQ(down, (TPoint{3, 4}));
+  EXPECT_EQ(moved, (TPoint{-10, 4}));
+  t.f.drive.Release(mbLeft);
+  EXPECT_EQ(t.f.form->ActiveControl(), nullptr);  // an image takes no focus
+}
+
+}  // namespace
+}  // namespace mp

@@ -1,0 +1,327 @@
+// TScrollBar driven through the window's own input: presses on the arrows and
+// the trough with their repeat, thumb drags, keys; the state each leaves.
+#include "platform/controls/scroll_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/theme/palette.h"
+#include "tests/support/form_fixture.h"
+
+namespace mp {
+namespace {
+
+using Part = TScrollBar::Part;
+
+constexpr int kLeft = 10;
+constexpr int kTop = 20;
+
+// A bar like the colour mixer's: 209 x 25, Max 255. At 96 dpi its arrows are
+// [0, 17) and [192, 209), the track [17, 192), the thumb 17 px wide.
+struct BarFixture {
+  explicit BarFixture(int width = 209) {
+    bar = f.Add<TScrollBar>("ScrollBar1", kLeft, kTop, width, 25);
+    bar->SetMax(255);
+    bar->OnChange = [this](TObject* sender) {
+      ++changes;
+      EXPECT_EQ(sender, bar);
+      // The thumb already stands where the stored position puts it.
+      const int free = bar->Width() - 34 - 17;
+      const long expected = 17 + std::lround(bar->Position() * free / 255.0);
+      if (bar->ThumbRect().Left != expected) thumbLagged = true;
+    };
+    f.Show();
+  }
+  void MoveTo(int x, int y) { f.drive.MoveTo(kLeft + x, kTop + y); }
+  void PressAt(int x, int y) {
+    MoveTo(x, y);
+    f.drive.Press(mbLeft);
+  }
+  void Release() { f.drive.Release(mbLeft); }
+  [[nodiscard]] TColor ScreenAt(int x, int y) {
+    const PixelView s = f.host.Screen();
+    return RGBFromPixel(s.Row(kTop + y)[kLeft + x]);
+  }
+
+  testing::FormFixture f;
+  TScrollBar* bar = nullptr;
+  int changes = 0;
+  bool thumbLagged = false;
+};
+
+TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
+  struct Case {
+    int width;
+    int position;
+    int left;
+  };
+  // left = 17 + round(position x (track - 17) / 255): free 158 (209) or 166 (217).
+  const Case cases[] = {{209, 0, 17},    {209, 1, 18},    {209, 128, 96},   {209, 254, 174},
+                        {209, 255, 175}, {217, 128, 100}, {217, 255, 183}};
+  for (const Case& c : cases) {
+    BarFixture t(c.width);
+    t.bar->SetPosition(c.position);
+    const TRect thumb = t.bar->ThumbRect();
+    EXPECT_EQ(thumb, (TRect{c.left, 0, c.left + 17, 25})) << c.width << " @" << c.position;
+    EXPECT_EQ(t.bar->LineLeftRect(), (TRect{0, 0, 17, 25}));
+    EXPECT_EQ(t.bar->LineRightRect(), (TRect{c.width - 17, 0, c.width, 25}));
+    EXPECT_EQ(t.bar->PageLeftRect(), (TRect{17, 0, c.left, 25}));
+    EXPECT_EQ(t.bar->PageRightRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
+  }
+}
+
+TEST(ScrollBarGeometry, VerticalBarRunsDown) {
+  BarFixture t;
+  t.bar->SetKind(sbVertical);
+  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  t.bar->SetPosition(128);
+  EXPECT_EQ(t.bar->LineLeftRect(), (TRect{0, 0, 25, 17}));
+  EXPECT_EQ(t.bar->ThumbRect(), (TRect{0, 96, 25, 113}));
+  EXPECT_EQ(t.bar->PartAt({12, 200}), Part::LineRight);
+}
+
+// Every size and range, however odd, gives parts inside the bar, apart from
+// each other, each found again by PartAt: painting and hit testing agree.
+TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
+  BarFixture t;
+  struct Range {
+    int min, max, page, position;
+  };
+  const Range ranges[] = {{0, 255, 0, 77},          {5, 5, 0, 5},         {10, 0, 0, 3},
+                          {INT_MIN, INT_MAX, 0, 0}, {INT_MIN, INT_MAX, 0, INT_MAX},
+                          {0, 100, 30, 100},        {0, 10, 50, 4},       {0, 255, INT_MAX, 9}};
+  const TSize sizes[] = {{0, 0}, {1, 25}, {20, 25}, {34, 25}, {50, 25}, {51, 25}, {209, 5}, {209, 25}};
+  for (const Range& r : ranges) {
+    for (const TSize& s : sizes) {
+      t.bar->SetBounds(kLeft, kTop, s.Width, s.Height);
+      t.bar->SetMin(r.min);
+      t.bar->SetMax(r.max);
+      t.bar->SetPageSize(r.page);
+      t.bar->SetPosition(r.position);
+      EXPECT_GE(t.bar->Position(), t.bar->Min());
+      for (Part p : {Part::LineLeft, Part::LineRight, Part::PageLeft, Part::PageRight, Part::Thumb}) {
+        const TRect rect = t.bar->PartRect(p);
+        if (rect.IsEmpty()) continue;
+        EXPECT_EQ(rect.Intersect(t.bar->ClientRect()), rect);
+        EXPECT_EQ(t.bar->PartAt({rect.Left, rect.Top}), p);
+        EXPECT_EQ(t.bar->PartAt({rect.Right - 1, rect.Bottom - 1}), p);
+      }
+      EXPECT_EQ(t.bar->PartAt({-1, 0}), Part::None);
+    }
+  }
+}
+
+// A press on an arrow or in the trough steps at once, again after 250 ms,
+// then every 50 ms.
+TEST(ScrollBarMouse, PressActsAtOnceThenRepeats) {
+  struct Case {
+    std::string name;
+    TPoint at;
+    int start;
+    int afterPress, after249, after250, after300;
+  };
+  const Case cases[] = {
+      {"right arrow", {200, 12}, 0, 1, 1, 2, 3},
+      {"left arrow", {8, 12}, 10, 9, 9, 8, 7},
+      {"trough right of thumb", {150, 12}, 0, 1, 1, 2, 3},
+      {"trough left of thumb", {40, 12}, 255, 254, 254, 253, 252},
+  };
+  for (const Case& c : cases) {
+    BarFixture t;
+    t.bar->SetPosition(c.start);
+    t.changes = 0;
+    t.PressAt(c.at.X, c.at.Y);
+    EXPECT_EQ(t.bar->Position(), c.afterPress) << c.name;
+    t.f.drive.Wait(249);
+    EXPECT_EQ(t.bar->Position(), c.after249) << c.name;
+    t.f.drive.Wait(1);
+    EXPECT_EQ(t.bar->Position(), c.after250) << c.name;
+    t.f.drive.Wait(50);
+    EXPECT_EQ(t.bar->Position(), c.after300) << c.name;
+    t.Release();
+    t.f.drive.Wait(1000);
+    EXPECT_EQ(t.bar->Position(), c.after300) << c.name << ": the release stops the repeat";
+    EXPECT_EQ(t.changes, 3) << c.name;
+    EXPECT_FALSE(t.thumbLagged) << c.name;
+  }
+}
+
+TEST(ScrollBarMouse, RepeatsOnlyWhileThePointerIsOnThePressedPart) {
+  BarFixture t;
+  t.PressAt(200, 12);
+  t.MoveTo(200, 100);  // off the bar, still held
+  t.f.drive.Wait(300);
+  EXPECT_EQ(t.bar->Position(), 1);
+  t.MoveTo(100, 12);  // on the trough: another part
+  t.f.drive.Wait(100);
+  EXPECT_EQ(t.bar->Position(), 1);
+  t.MoveTo(205, 5);  // back on the right arrow: the next tick acts
+  t.f.drive.Wait(50);
+  EXPECT_EQ(t.bar->Position(), 2);
+  t.Release();
+}
+
+// Paging stops once the thumb covers the pointer, and goes on when the
+// pointer moves past it again.
+TEST(ScrollBarMouse, TroughPagingStopsAtThePointer) {
+  struct Case {
+    int start, x, largeChange, stopsAt, changes;
+  };
+  const Case cases[] = {
+      {0, 100, 1, 108, 108},    // thumb [84, 101) covers 100
+      {255, 100, 1, 134, 121},  // thumb [100, 117)
+      {0, 100, 10, 110, 11},    // thumb [85, 102)
+  };
+  for (const Case& c : cases) {
+    BarFixture t;
+    t.bar->SetPosition(c.start);
+    t.bar->SetLargeChange(c.largeChange);
+    t.changes = 0;
+    t.PressAt(c.x, 12);
+    t.f.drive.Wait(20000);
+    EXPECT_EQ(t.bar->Position(), c.stopsAt) << c.start << " " << c.largeChange;
+    EXPECT_EQ(t.changes, c.changes);
+    EXPECT_TRUE(t.bar->ThumbRect().Contains({c.x, 12}));
+    t.Release();
+  }
+  BarFixture t;
+  t.PressAt(100, 12);
+  t.f.drive.Wait(20000);
+  t.MoveTo(150, 12);
+  t.f.drive.Wait(20000);
+  EXPECT_EQ(t.bar->Position(), 189);  // thumb [134, 151)
+}
+
+TEST(ScrollBarMouse, ThumbDragTracksSnapsBackAndReleases) {
+  struct Move {
+    TPoint to;
+    int position;
+  };
+  // Grabbed 8 px into the thumb at [17, 34); the thumb start is x - 25 along
+  // a free length of 158 for 255 positions.
+  const Move moves[] = {
+      {{104, 12}, 128},  // offset 79: 79 x 255 / 158 = 127.5, rounded up
+      {{104, 64}, 128},  // 40 px below the bar: still tracking
+      {{104, 65}, 0},    // 41 px below: back to where the drag started
+      {{104, -40}, 128}, {{104, -41}, 0}, {{300, 12}, 255},
+      {{-50, 12}, 0},    // far past either end: held within the range
+      {{42, 3}, 27},     // offset 17: 27.4
+  };
+  BarFixture t;
+  t.PressAt(25, 12);
+  EXPECT_EQ(t.bar->Position(), 0);
+  int expectedChanges = 0;
+  int last = 0;
+  for (const Move& m : moves) {
+    t.MoveTo(m.to.X, m.to.Y);
+    EXPECT_EQ(t.bar->Position(), m.position) << m.to.X << "," << m.to.Y;
+    if (m.position != last) ++expectedChanges;
+    last = m.position;
+  }
+  t.Release();
+  EXPECT_EQ(t.bar->Position(), 27);
+  EXPECT_EQ(t.changes, expectedChanges);
+  EXPECT_FALSE(t.thumbLagged);
+  t.MoveTo(150, 12);  // after the release, moving drags nothing
+  EXPECT_EQ(t.bar->Position(), 27);
+}
+
+TEST(ScrollBarMouse, ReleaseWhileSnappedBackKeepsTheStart) {
+  BarFixture t;
+  t.bar->SetPosition(100);
+  const int grab = t.bar->ThumbRect().Left + 3;
+  t.PressAt(grab, 12);
+  t.MoveTo(grab + 30, 12);
+  EXPECT_GT(t.bar->Position(), 100);
+  t.MoveTo(grab + 30, 300);
+  t.Release();
+  EXPECT_EQ(t.bar->Position(), 100);
+}
+
+TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
+  BarFixture t;
+  t.PressAt(8, 12);  // left arrow at Min
+  t.f.drive.Wait(1000);
+  t.Release();
+  t.bar->SetPosition(255);
+  t.changes = 0;
+  t.PressAt(200, 12);  // right arrow at Max
+  t.f.drive.Wait(1000);
+  t.Release();
+  EXPECT_EQ(t.bar->Position(), 255);
+  EXPECT_EQ(t.changes, 0);
+}
+
+TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
+  BarFixture t;
+  auto* other = t.f.Add<TScrollBar>("ScrollBar2", kLeft, kTop + 40, 209, 25);
+  ASSERT_EQ(t.f.form->ActiveControl(), t.bar);
+  struct Case {
+    Key key;
+    bool repeat;
+    int position;
+  };
+  const Case cases[] = {
+      {Key::Right, false, 1}, {Key::Down, false, 2},      {Key::Down, true, 3},
+      {Key::Left, false, 2},  {Key::Up, false, 1},        {Key::Up, false, 0},
+      {Key::Up, true, 0},     {Key::PageDown, false, 1},  {Key::End, false, 255},
+      {Key::Right, false, 255}, {Key::PageUp, false, 254}, {Key::Home, false, 0},
+      {Key::Home, false, 0},
+  };
+  int expectedChanges = 0;
+  int last = 0;
+  for (const Case& c : cases) {
+    t.f.drive.KeyDown(c.key, 0, c.repeat);
+    EXPECT_EQ(t.bar->Position(), c.position) << KeyCode(c.key);
+    if (c.position != last) ++expectedChanges;
+    last = c.position;
+  }
+  t.f.drive.KeyUp(Key::Home, 0);
+  EXPECT_EQ(t.changes, expectedChanges);
+  EXPECT_EQ(t.f.form->ActiveControl(), t.bar);
+  EXPECT_EQ(other->Position(), 0);
+}
+
+TEST(ScrollBarProperties, SetPositionAndRangeHoldThePositionWithin) {
+  BarFixture t;
+  struct Case {
+    int set;
+    int position;
+    int changes;
+  };
+  const Case cases[] = {{300, 255, 1}, {255, 255, 1}, {-5, 0, 2}, {0, 0, 2}, {77, 77, 3}};
+  for (const Case& c : cases) {
+    t.bar->SetPosition(c.set);
+    EXPECT_EQ(t.bar->Position(), c.position);
+    EXPECT_EQ(t.changes, c.changes);
+  }
+  t.bar->SetMax(50);  // the position follows the range, and says so
+  EXPECT_EQ(t.bar->Position(), 50);
+  EXPECT_EQ(t.changes, 4);
+  t.bar->SetMin(60);
+  EXPECT_EQ(t.bar->Position(), 60);
+  EXPECT_EQ(t.changes, 5);
+}
+
+TEST(ScrollBarLook, HotPressedAndFocusedParts) {
+  BarFixture t;
+  const TColor edge = t.ScreenAt(100, 0);
+  EXPECT_EQ(edge, theme::kAccent) << "the focused bar shows focus";
+  EXPECT_EQ(t.ScreenAt(25, 12), theme::kScrollThumb);
+  t.MoveTo(25, 12);
+  EXPECT_EQ(t.ScreenAt(25, 12), theme::kScrollThumbHot);
+  t.f.drive.Press(mbLeft);
+  EXPECT_EQ(t.ScreenAt(25, 12), theme::kScrollThumbPressed);
+  t.Release();
+  t.MoveTo(3, 3);
+  EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollArrowHot);
+  t.MoveTo(300, 300);
+  EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollTrack);
+}
+
+}  // namespace
+}  // namespace mp

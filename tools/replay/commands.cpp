@@ -1,0 +1,208 @@
+#include "tools/replay/commands.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "platform/ui/utf8.h"
+#include "tools/replay/script_error.h"
+
+namespace mp::replay {
+
+namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+int Number(const std::string& word, std::string_view what, int min, int max) {
+  return static_cast<int>(ParseNumber(word, what, min, max));
+}
+
+TMouseButton ButtonFrom(const std::string& word) {
+  if (word == "left") return mbLeft;
+  if (word == "right") return mbRight;
+  if (word == "middle") return mbMiddle;
+  throw ScriptError("B: expected left, right or middle, got '" + word + "'");
+}
+
+ShowCommand ShowFrom(const std::string& word) {
+  if (word == "normal") return ShowCommand::Normal;
+  if (word == "maximized") return ShowCommand::Maximized;
+  if (word == "minnoactive") return ShowCommand::MinNoActive;
+  if (word == "none") return ShowCommand::None;
+  throw ScriptError("show: expected normal, maximized, minnoactive or none, got '" + word + "'");
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+TColor ColorFrom(const std::string& word) {
+  const auto fail = [&] { return ScriptError("expected a colour #RRGGBB, got '" + word + "'"); };
+  if (word.size() != 7 || word[0] != '#') throw fail();
+  std::array<int, 3> channel{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int hi = HexValue(word[1 + 2 * i]);
+    const int lo = HexValue(word[2 + 2 * i]);
+    if (hi < 0 || lo < 0) throw fail();
+    channel[i] = hi * 16 + lo;
+  }
+  return RGB(channel[0], channel[1], channel[2]);
+}
+
+std::string DecimalFrom(const std::string& word) {
+  const std::vector<char32_t> chars = DecodeUtf8(word);
+  if (chars.size() != 1 || (chars[0] == 0xFFFD && word != EncodeUtf8(0xFFFD))) {
+    throw ScriptError("C: expected one character, got '" + word + "'");
+  }
+  return word;
+}
+
+using Parser = void (*)(const ScriptLine& line, Command& c);
+
+struct CommandSpec {
+  std::string_view name;
+  Op op;
+  std::string_view usage;
+  // How many words may follow the command word; TEXT commands take the
+  // rest of the line instead.
+  std::size_t minWords;
+  std::size_t maxWords;
+  bool takesText;
+  Parser parse;
+};
+
+void NoArguments(const ScriptLine& /*line*/, Command& /*c*/) {}
+
+void ParsePoint(const ScriptLine& line, Command& c, std::size_t first) {
+  c.numbers.push_back(Number(line.words[first], "X", kIntMin, kIntMax));
+  c.numbers.push_back(Number(line.words[first + 1], "Y", kIntMin, kIntMax));
+}
+
+// clang-format off
+constexpr auto kCommands = std::to_array<CommandSpec>({
+  {"dpi", Op::Dpi, "dpi N", 1, 1, false, [](const ScriptLine& l, Command& c) {
+    c.numbers.push_back(Number(l.words[0], "N", 1, kMaxPixelsPerInch));
+  }},
+  {"frame", Op::Frame, "frame L T R B", 4, 4, false, [](const ScriptLine& l, Command& c) {
+    static constexpr std::array<std::string_view, 4> kNames{"L", "T", "R", "B"};
+    for (std::size_t i = 0; i < 4; ++i) c.numbers.push_back(Number(l.words[i], kNames[i], 0, kMaxFrame));
+  }},
+  {"screen", Op::Screen, "screen W H", 2, 2, false, [](const ScriptLine& l, Command& c) {
+    c.numbers.push_back(Number(l.words[0], "W", 1, kMaxWindowExtent));
+    c.numbers.push_back(Number(l.words[1], "H", 1, kMaxWindowExtent));
+  }},
+  {"show", Op::Show, "show normal|maximized|minnoactive|none", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.show = ShowFrom(l.words[0]); }},
+  {"decimal", Op::Decimal, "decimal C", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.text = DecimalFrom(l.words[0]); }},
+  {"font", Op::Font, "font FILE", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.text = l.words[0]; }},
+  {"start", Op::Start, "start", 0, 0, false, NoArguments},
+
+  {"move", Op::Move, "move X Y", 2, 2, false,
+   [](const ScriptLine& l, Command& c) { ParsePoint(l, c, 0); }},
+  {"down", Op::Down, "down left|right|middle", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.button = ButtonFrom(l.words[0]); }},
+  {"up", Op::Up, "up left|right|middle", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.button = ButtonFrom(l.words[0]); }},
+  {"click", Op::Click, "click left|right|middle [X Y]", 1, 3, false,
+   [](const ScriptLine& l, Command& c) {
+    if (l.words.size() == 2) throw ScriptError("usage: click left|right|middle [X Y]");
+    c.button = ButtonFrom(l.words[0]);
+    if (l.words.size() == 3) ParsePoint(l, c, 1);
+  }},
+  {"drag", Op::Drag, "drag X1 Y1 X2 Y2 [STEPS]", 4, 5, false, [](const ScriptLine& l, Command& c) {
+    static constexpr std::array<std::string_view, 4> kNames{"X1", "Y1", "X2", "Y2"};
+    for (std::size_t i = 0; i < 4; ++i) c.numbers.push_back(Number(l.words[i], kNames[i], kIntMin, kIntMax));
+    if (l.words.size() == 5) c.count = Number(l.words[4], "STEPS", 1, kMaxRepeat);
+  }},
+  {"key", Op::Key, "key [MOD+]...NAME [COUNT]", 1, 2, false, [](const ScriptLine& l, Command& c) {
+    c.key = ParseKeyCombo(l.words[0]);
+    if (ModifierBit(c.key.key) != 0) {
+      throw ScriptError("'" + l.words[0] + "' is a modifier: hold it with keydown and keyup");
+    }
+    if (l.words.size() == 2) c.count = Number(l.words[1], "COUNT", 1, kMaxRepeat);
+  }},
+  {"keydown", Op::KeyDown, "keydown [MOD+]...NAME", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.key = ParseKeyCombo(l.words[0]); }},
+  {"keyup", Op::KeyUp, "keyup NAME", 1, 1, false, [](const ScriptLine& l, Command& c) {
+    const std::optional<Key> key = KeyFromName(l.words[0]);
+    if (!key) {
+      if (l.words[0].find('+') != std::string::npos) {
+        throw ScriptError("keyup takes one key name without modifiers, got '" + l.words[0] + "'");
+      }
+      throw ScriptError("unknown key '" + l.words[0] + "'");
+    }
+    c.key.key = *key;
+    c.text = l.words[0];
+  }},
+  {"type", Op::Type, "type TEXT", 0, 0, true,
+   [](const ScriptLine& l, Command& c) { c.text = DecodeText(l.rest); }},
+  {"clipboard", Op::Clipboard, "clipboard TEXT", 0, 0, true,
+   [](const ScriptLine& l, Command& c) { c.text = DecodeText(l.rest); }},
+  {"wait", Op::Wait, "wait MS", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.numbers.push_back(Number(l.words[0], "MS", 0, kMaxWaitMs)); }},
+  {"resize", Op::Resize, "resize W H", 2, 2, false, [](const ScriptLine& l, Command& c) {
+    c.numbers.push_back(Number(l.words[0], "W", 0, kMaxWindowExtent));
+    c.numbers.push_back(Number(l.words[1], "H", 0, kMaxWindowExtent));
+  }},
+  {"maximize", Op::Maximize, "maximize", 0, 0, false, NoArguments},
+  {"minimize", Op::Minimize, "minimize", 0, 0, false, NoArguments},
+  {"restore", Op::Restore, "restore", 0, 0, false, NoArguments},
+  {"deactivate", Op::Deactivate, "deactivate", 0, 0, false, NoArguments},
+  {"activate", Op::Activate, "activate", 0, 0, false, NoArguments},
+  {"close", Op::Close, "close", 0, 0, false, NoArguments},
+
+  {"dump", Op::Dump, "dump", 0, 0, false, NoArguments},
+  {"probe", Op::Probe, "probe X Y", 2, 2, false,
+   [](const ScriptLine& l, Command& c) { ParsePoint(l, c, 0); }},
+  {"count", Op::Count, "count #RRGGBB", 1, 1, false,
+   [](const ScriptLine& l, Command& c) { c.color = ColorFrom(l.words[0]); }},
+  {"save", Op::SaveSurface, "save surface|window FILE", 2, 2, false,
+   [](const ScriptLine& l, Command& c) {
+    if (l.words[0] == "window") {
+      c.op = Op::SaveWindow;
+    } else if (l.words[0] != "surface") {
+      throw ScriptError("expected save surface FILE or save window FILE, got '" + l.words[0] + "'");
+    }
+    c.text = l.words[1];
+  }},
+});
+// clang-format on
+
+}  // namespace
+
+bool IsSetUp(Op op) {
+  switch (op) {
+    case Op::Dpi:
+    case Op::Frame:
+    case Op::Screen:
+    case Op::Show:
+    case Op::Decimal:
+    case Op::Font: return true;
+    default: return false;
+  }
+}
+
+Command ParseCommand(const ScriptLine& line) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.name != line.command) continue;
+    const std::size_t n = line.words.size();
+    if (!spec.takesText && (n < spec.minWords || n > spec.maxWords)) {
+      throw ScriptError("usage: " + std::string(spec.usage));
+    }
+    Command c;
+    c.op = spec.op;
+    c.name = line.command;
+    spec.parse(line, c);
+    return c;
+  }
+  throw ScriptError("unknown command '" + line.command + "'");
+}
+
+}  // namespace mp::replay

@@ -1,0 +1,78 @@
+// The commands of a replay script and how each line reads: one table row per
+// command with its usage, and the parsed form the runner carries out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/color.h"
+#include "platform/host/host.h"
+#include "platform/ui/input.h"
+#include "tools/replay/key_names.h"
+#include "tools/replay/script_lexer.h"
+
+namespace mp::replay {
+
+enum class Op {
+  // set-up, before the window exists
+  Dpi,
+  Frame,
+  Screen,
+  Show,
+  Decimal,
+  Font,
+  Start,
+  // input
+  Move,
+  Down,
+  Up,
+  Click,
+  Drag,
+  Key,
+  KeyDown,
+  KeyUp,
+  Type,
+  Clipboard,
+  Wait,
+  Resize,
+  Maximize,
+  Minimize,
+  Restore,
+  Deactivate,
+  Activate,
+  Close,
+  // output
+  Dump,
+  Probe,
+  Count,
+  SaveSurface,
+  SaveWindow,
+};
+
+struct Command {
+  Op op = Op::Dump;
+  std::string name;          // the command word
+  std::vector<int> numbers;  // in the order the line gives them
+  TMouseButton button = mbLeft;
+  KeyCombo key;
+  int count = 1;  // key presses; drag steps
+  ShowCommand show = ShowCommand::None;
+  std::string text;  // TEXT (decoded), FILE, or the decimal separator
+  TColor color = 0;  // plain RGB
+};
+
+// Set-up commands may only come before start and every other command.
+bool IsSetUp(Op op);
+
+// Throws ScriptError saying what is wrong with the line.
+Command ParseCommand(const ScriptLine& line);
+
+// Largest values the script may ask for: beyond these, a script would only
+// exhaust memory or time.
+constexpr int kMaxWindowExtent = 8192;
+constexpr int kMaxPixelsPerInch = 1000;
+constexpr int kMaxFrame = 1000;
+constexpr int kMaxRepeat = 10000;
+constexpr int kMaxWaitMs = 86'400'000;
+
+}  // namespace mp::replay

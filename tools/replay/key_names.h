@@ -1,0 +1,24 @@
+// The key names of replay scripts ("Home", "F5", "A", "7", "shift") and
+// key combinations with modifiers ("ctrl+shift+Home").
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/ui/input.h"
+
+namespace mp::replay {
+
+struct KeyCombo {
+  Key key = Key::None;
+  unsigned mods = 0;  // KeyMod bits held with it
+};
+
+// The key a name stands for; "shift", "ctrl" and "alt" name the modifier keys.
+std::optional<Key> KeyFromName(std::string_view name);
+// The KeyMod bit of a modifier key, 0 for any other key.
+unsigned ModifierBit(Key key);
+// "[MOD+]...NAME"; throws ScriptError for an unknown or repeated part.
+KeyCombo ParseKeyCombo(std::string_view word);
+
+}  // namespace mp::replay

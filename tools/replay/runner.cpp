@@ -1,0 +1,324 @@
+#include "tools/replay/runner.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics/font.h"
+#include "src/main_form.h"
+#include "src/program.h"
+#include "tools/replay/dump.h"
+#include "tools/replay/png_writer.h"
+#include "tools/replay/script_error.h"
+
+namespace mp::replay {
+
+namespace {
+
+// The name the program runs under, which gives the application its title.
+constexpr const char* kProgramPath = "mixpaint";
+
+// num / den brought to the nearest integer, halves away from zero (den > 0).
+std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
+  const std::int64_t q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+  return num < 0 ? -q : q;
+}
+
+}  // namespace
+
+Runner::Runner(std::ostream& out) : m_out(out) {}
+
+Runner::~Runner() {
+  // The driver refers to the application, the application to the host.
+  m_driver.reset();
+  m_app.reset();
+  m_host.reset();
+}
+
+TForm1& Runner::Form() const {
+  if (Form1 == nullptr) throw ProgramFailure("the main window does not exist");
+  return *Form1;
+}
+
+void Runner::Execute(const Command& c) {
+  if (IsSetUp(c.op)) {
+    if (m_app) {
+      throw ScriptError(c.name +
+                        ": set-up commands must come before start and every other command");
+    }
+    SetUp(c);
+    return;
+  }
+  if (c.op == Op::Start) {
+    if (m_app) throw ScriptError("start: the window was already started");
+    Start();
+    return;
+  }
+  if (!m_app) Start();
+  switch (c.op) {
+    case Op::Move:
+    case Op::Down:
+    case Op::Up:
+    case Op::Click:
+    case Op::Drag: Mouse(c); break;
+    case Op::Key:
+    case Op::KeyDown:
+    case Op::KeyUp:
+    case Op::Type: Keyboard(c); break;
+    case Op::Clipboard: m_host->SetClipboardText(c.text); break;
+    case Op::Wait: m_driver->Wait(c.numbers[0]); break;
+    case Op::Resize:
+      m_host->UserResize(c.numbers[0], c.numbers[1]);
+      m_driver->Pump();
+      break;
+    case Op::Maximize:
+    case Op::Minimize:
+    case Op::Restore:
+    case Op::Deactivate:
+    case Op::Activate:
+    case Op::Close: WindowCommand(c.op); break;
+    default: Output(c); break;
+  }
+}
+
+// --- set-up and start ----------------------------------------------------------
+
+void Runner::SetUp(const Command& c) {
+  switch (c.op) {
+    case Op::Dpi: m_settings.pixelsPerInch = c.numbers[0]; break;
+    case Op::Frame:
+      m_settings.frame = {c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3]};
+      break;
+    case Op::Screen: m_settings.screen = {c.numbers[0], c.numbers[1]}; break;
+    case Op::Show: m_settings.showCommand = c.show; break;
+    case Op::Decimal: m_settings.decimalSeparator = c.text; break;
+    case Op::Font: {
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(c.text, error) || !std::ifstream(c.text)) {
+        throw ScriptError("font: cannot read the font file '" + c.text + "'");
+      }
+      m_fontFile = c.text;
+      break;
+    }
+    default: break;
+  }
+}
+
+void Runner::Start() {
+  SetFontFileOverride(m_fontFile);
+  m_host = std::make_unique<HeadlessHost>(m_settings);
+  try {
+    m_app = StartProgram(*m_host, kProgramPath);
+  } catch (const std::exception& error) {
+    throw ProgramFailure(error.what());
+  }
+  m_driver = std::make_unique<HeadlessDriver>(*m_host, *m_app);
+  m_app->ShowMainForm();
+  m_driver->Pump();
+  m_minimized = m_settings.showCommand == ShowCommand::MinNoActive;
+  m_active = !m_minimized;
+}
+
+// --- the window ------------------------------------------------------------------
+
+void Runner::WindowCommand(Op op) {
+  switch (op) {
+    case Op::Maximize:
+      m_host->UserSetState(WindowState::Maximized);
+      m_unminimized = WindowState::Maximized;
+      if (m_minimized) m_active = true;
+      m_minimized = false;
+      break;
+    case Op::Minimize:
+      if (!m_minimized) m_unminimized = m_host->Geometry().state;
+      m_host->UserSetState(WindowState::Minimized);
+      m_minimized = true;
+      m_active = false;
+      break;
+    case Op::Restore:
+      // From the task bar a window returns to the state it had; otherwise
+      // restore makes a maximised window normal.
+      if (m_minimized) {
+        m_host->UserSetState(m_unminimized);
+        m_active = true;
+      } else {
+        m_host->UserSetState(WindowState::Normal);
+      }
+      m_unminimized = m_host->Geometry().state;
+      m_minimized = false;
+      break;
+    case Op::Deactivate:
+      m_host->UserActivate(false);
+      m_active = false;
+      break;
+    case Op::Activate:
+      m_host->UserActivate(true);
+      m_active = true;
+      break;
+    case Op::Close: {
+      HostEvent close;
+      close.type = HostEvent::Type::Close;
+      m_host->Post(close);
+      m_closed = true;
+      break;
+    }
+    default: break;
+  }
+  m_driver->Pump();
+}
+
+// --- the mouse --------------------------------------------------------------------
+
+bool Runner::Reaches(TPoint p) const {
+  if (m_minimized) return false;
+  if (m_host->Captured()) return true;
+  const TSize client = m_host->Geometry().client;
+  return p.X >= 0 && p.Y >= 0 && p.X < client.Width && p.Y < client.Height;
+}
+
+void Runner::MoveTo(TPoint p) {
+  m_pointer = p;
+  if (Reaches(p)) m_driver->MoveTo(p.X, p.Y);
+}
+
+void Runner::Press(TMouseButton button) {
+  if (!Reaches(m_pointer)) return;
+  // A click into a window that another one left inactive activates it.
+  if (!m_active) {
+    m_host->UserActivate(true);
+    m_active = true;
+    m_driver->Pump();
+  }
+  if (!(m_driver->Pointer() == m_pointer)) m_driver->MoveTo(m_pointer.X, m_pointer.Y);
+  m_driver->Press(button);
+}
+
+void Runner::Release(TMouseButton button) {
+  if (!Reaches(m_pointer)) return;
+  if (!(m_driver->Pointer() == m_pointer)) m_driver->MoveTo(m_pointer.X, m_pointer.Y);
+  m_driver->Release(button);
+}
+
+void Runner::Mouse(const Command& c) {
+  switch (c.op) {
+    case Op::Move: MoveTo({c.numbers[0], c.numbers[1]}); break;
+    case Op::Down: Press(c.button); break;
+    case Op::Up: Release(c.button); break;
+    case Op::Click:
+      if (c.numbers.size() == 2) MoveTo({c.numbers[0], c.numbers[1]});
+      Press(c.button);
+      Release(c.button);
+      break;
+    case Op::Drag: {
+      const std::int64_t x1 = c.numbers[0];
+      const std::int64_t y1 = c.numbers[1];
+      const std::int64_t x2 = c.numbers[2];
+      const std::int64_t y2 = c.numbers[3];
+      const std::int64_t steps = c.count;
+      MoveTo({c.numbers[0], c.numbers[1]});
+      Press(mbLeft);
+      for (std::int64_t i = 1; i <= steps; ++i) {
+        const auto x = static_cast<int>(RoundDiv(x1 * (steps - i) + x2 * i, steps));
+        const auto y = static_cast<int>(RoundDiv(y1 * (steps - i) + y2 * i, steps));
+        MoveTo({x, y});
+      }
+      Release(mbLeft);
+      break;
+    }
+    default: break;
+  }
+}
+
+// --- the keyboard ---------------------------------------------------------------------
+
+bool Runner::IsDown(Key key) const {
+  const unsigned bit = ModifierBit(key);
+  return bit != 0 ? (m_heldMods & bit) != 0 : m_keysDown.count(key) != 0;
+}
+
+// Keys reach the window only while it has the keyboard; otherwise they go to
+// the window that has.
+void Runner::KeyPress(const KeyCombo& combo, bool repeat) {
+  if (const unsigned bit = ModifierBit(combo.key)) {
+    m_heldMods |= bit;
+  } else {
+    m_keysDown.insert(combo.key);
+  }
+  m_driver->SetHeldMods(m_heldMods);
+  if (m_active) m_driver->KeyDown(combo.key, m_heldMods | combo.mods, repeat);
+}
+
+void Runner::KeyRelease(Key key, unsigned mods) {
+  if (const unsigned bit = ModifierBit(key)) {
+    m_heldMods &= ~bit;
+  } else {
+    m_keysDown.erase(key);
+  }
+  m_driver->SetHeldMods(m_heldMods);
+  if (m_active) m_driver->KeyUp(key, m_heldMods | mods);
+}
+
+void Runner::Keyboard(const Command& c) {
+  switch (c.op) {
+    case Op::Key:
+      for (int i = 0; i < c.count; ++i) {
+        // A key already held by keydown repeats on its first press.
+        KeyPress(c.key, i == 0 && IsDown(c.key.key));
+        KeyRelease(c.key.key, c.key.mods);
+      }
+      break;
+    case Op::KeyDown: KeyPress(c.key, IsDown(c.key.key)); break;
+    case Op::KeyUp: {
+      if (!IsDown(c.key.key)) throw ScriptError("keyup: '" + c.text + "' is not down");
+      KeyRelease(c.key.key, 0);
+      break;
+    }
+    case Op::Type:
+      if (m_active) m_driver->Type(c.text);
+      break;
+    default: break;
+  }
+}
+
+// --- output ---------------------------------------------------------------------------
+
+void Runner::Output(const Command& c) {
+  const TBitmap* surface = Surface(Form());
+  switch (c.op) {
+    case Op::Dump: m_out << FormatState(Form(), *m_host); break;
+    case Op::Probe: {
+      const int x = c.numbers[0];
+      const int y = c.numbers[1];
+      m_out << "probe " << x << ' ' << y << ' ';
+      if (surface != nullptr && x >= 0 && y >= 0 && x < surface->Width() &&
+          y < surface->Height()) {
+        m_out << HexColor(surface->GetPixel(x, y)) << '\n';
+      } else {
+        m_out << "none\n";
+      }
+      break;
+    }
+    case Op::Count: {
+      long long n = 0;
+      if (surface != nullptr) {
+        const Pixel wanted = PixelFromRGB(c.color);
+        for (int y = 0; y < surface->Height(); ++y) {
+          const Pixel* row = surface->Row(y);
+          for (int x = 0; x < surface->Width(); ++x) n += row[x] == wanted ? 1 : 0;
+        }
+      }
+      m_out << "count " << HexColor(c.color) << ' ' << n << '\n';
+      break;
+    }
+    case Op::SaveSurface:
+      if (surface == nullptr) throw ScriptError("save surface: there is no drawing surface yet");
+      // Only read: the view is not kept.
+      WritePng(c.text, const_cast<TBitmap*>(surface)->View());
+      break;
+    case Op::SaveWindow: WritePng(c.text, m_host->Screen()); break;
+    default: break;
+  }
+  m_out.flush();
+}
+
+}  // namespace mp::replay
