@@ -18,11 +18,11 @@ constexpr int kCaretIdleMs = 5000;  // then the caret stays shown and the timer 
 constexpr int kDesignedTextHeight = 13;
 constexpr int kDesignedMargin = 2;  // between border and text at that height
 
-// Characters that type nothing: C0 and C1 controls and DEL. Ctrl+Backspace
-// arrives as DEL and inserts nothing either.
-bool IsControlChar(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
-
-bool IsScalarValue(char32_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
+// Only Unicode scalar values are inserted (a KeyPress handler may change the
+// character to anything).
+bool IsScalarValue(char32_t ch) {
+  return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
+}
 
 std::u32string Decode(std::string_view utf8) {
   const std::vector<char32_t> cps = DecodeUtf8(utf8);
@@ -40,7 +40,9 @@ TEdit::~TEdit() = default;
 
 // --- properties ---------------------------------------------------------------
 
-std::string TEdit::Text() const { return m_buffer.Utf8(); }
+std::string TEdit::Text() const {
+  return m_buffer.Utf8();
+}
 
 void TEdit::SetText(const std::string& text) {
   std::u32string decoded = Decode(text);
@@ -50,10 +52,16 @@ void TEdit::SetText(const std::string& text) {
   TextChanged();
 }
 
-void TEdit::SetColor(TColor color) { TWinControl::SetColor(color); }
+void TEdit::SetColor(TColor color) {
+  TWinControl::SetColor(color);
+}
 
-int TEdit::SelStart() const { return m_buffer.SelStart(); }
-int TEdit::SelLength() const { return m_buffer.SelEnd() - m_buffer.SelStart(); }
+int TEdit::SelStart() const {
+  return m_buffer.SelStart();
+}
+int TEdit::SelLength() const {
+  return m_buffer.SelEnd() - m_buffer.SelStart();
+}
 
 void TEdit::SetSelStart(int start) {
   m_buffer.Select(start, start);
@@ -89,7 +97,9 @@ TRect TEdit::TextArea() const {
   return {1 + m, 1, std::max(1 + m, Width() - 1 - m), std::max(1, Height() - 1)};
 }
 
-int TEdit::TextTop() const { return (Height() - Font().Face().ZeroHeight()) / 2; }
+int TEdit::TextTop() const {
+  return (Height() - Font().Face().ZeroHeight()) / 2;
+}
 
 const TEdit::Layout& TEdit::CurrentLayout() const {
   const FontFace& face = Font().Face();
@@ -281,15 +291,16 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
 void TEdit::KeyPress(char32_t& ch) {
   NoteInput();
   switch (ch) {
-    case 1: SelectAll(); return;             // Ctrl+A
-    case 3: CopyToClipboard(); return;       // Ctrl+C
-    case 8: DeleteBackward(); return;        // Backspace
-    case 22: PasteFromClipboard(); return;   // Ctrl+V
-    case 24: CutToClipboard(); return;       // Ctrl+X
-    case 26: UndoLast(); return;             // Ctrl+Z
+    case 1: SelectAll(); return;            // Ctrl+A
+    case 3: CopyToClipboard(); return;      // Ctrl+C
+    case 8: DeleteBackward(); return;       // Backspace
+    case 22: PasteFromClipboard(); return;  // Ctrl+V
+    case 24: CutToClipboard(); return;      // Ctrl+X
+    case 26: UndoLast(); return;            // Ctrl+Z
     default: break;
   }
-  if (IsControlChar(ch) || !IsScalarValue(ch) || !UserCanEdit()) return;
+  // Every other control character, Ctrl+Backspace's DEL included, types nothing.
+  if (IsControlCharacter(ch) || !IsScalarValue(ch) || !UserCanEdit()) return;
   ReplaceSelection(std::u32string_view(&ch, 1), true);
 }
 

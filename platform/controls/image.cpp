@@ -4,7 +4,9 @@
 
 namespace mp {
 
-TImage::TImage(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 105, 105); }
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  SetBounds(0, 0, 105, 105);
+}
 
 TImage::~TImage() {
   // The picture goes with the control; nothing may report to it meanwhile.

@@ -11,8 +11,8 @@ namespace {
 
 // Sizes at 96 pixels per inch; they scale with the screen.
 constexpr int kArrowMaxLength = 17;
-constexpr int kThumbLength = 17;     // with PageSize 0
-constexpr int kMinThumbLength = 8;   // with a page
+constexpr int kThumbLength = 17;    // with PageSize 0
+constexpr int kMinThumbLength = 8;  // with a page
 constexpr int kSnapBackDistance = 40;
 // A held arrow or trough: the press acts, then these.
 constexpr int kFirstRepeatMs = 250;
@@ -44,7 +44,9 @@ TScrollBar::~TScrollBar() = default;
 
 // --- properties ---------------------------------------------------------------
 
-void TScrollBar::SetPosition(int position) { MoveTo(position); }
+void TScrollBar::SetPosition(int position) {
+  MoveTo(position);
+}
 
 void TScrollBar::SetMin(int v) {
   if (v == m_min) return;
@@ -75,8 +77,12 @@ void TScrollBar::SetKind(TScrollBarKind kind) {
 
 // --- geometry -----------------------------------------------------------------
 
-int TScrollBar::Length() const { return Horizontal() ? Width() : Height(); }
-int TScrollBar::Thickness() const { return Horizontal() ? Height() : Width(); }
+int TScrollBar::Length() const {
+  return Horizontal() ? Width() : Height();
+}
+int TScrollBar::Thickness() const {
+  return Horizontal() ? Height() : Width();
+}
 
 TRect TScrollBar::Span(int from, int to) const {
   return Horizontal() ? TRect{from, 0, to, Height()} : TRect{0, from, Width(), to};
@@ -87,7 +93,9 @@ int TScrollBar::ArrowLength() const {
   return std::max(0, std::min({Thickness(), Scaled(kArrowMaxLength), Length() / 2}));
 }
 
-int TScrollBar::TrackLength() const { return Length() - 2 * ArrowLength(); }
+int TScrollBar::TrackLength() const {
+  return Length() - 2 * ArrowLength();
+}
 
 int TScrollBar::ThumbLength() const {
   if (m_pageSize <= 0) return Scaled(kThumbLength);
@@ -121,9 +129,15 @@ long long TScrollBar::PositionForOffset(long long offset) const {
   return m_min + MulDivRound(std::clamp<long long>(offset, 0, free), span, free);
 }
 
-TRect TScrollBar::LineLeftRect() const { return Span(0, ArrowLength()); }
-TRect TScrollBar::LineRightRect() const { return Span(Length() - ArrowLength(), Length()); }
-TRect TScrollBar::TrackRect() const { return Span(ArrowLength(), Length() - ArrowLength()); }
+TRect TScrollBar::LineLeftRect() const {
+  return Span(0, ArrowLength());
+}
+TRect TScrollBar::LineRightRect() const {
+  return Span(Length() - ArrowLength(), Length());
+}
+TRect TScrollBar::TrackRect() const {
+  return Span(ArrowLength(), Length() - ArrowLength());
+}
 
 TRect TScrollBar::ThumbRect() const {
   const int thumb = ThumbLength();
@@ -157,7 +171,8 @@ TRect TScrollBar::PartRect(Part part) const {
 }
 
 TScrollBar::Part TScrollBar::PartAt(TPoint p) const {
-  for (Part part : {Part::LineLeft, Part::LineRight, Part::Thumb, Part::PageLeft, Part::PageRight}) {
+  for (Part part :
+       {Part::LineLeft, Part::LineRight, Part::Thumb, Part::PageLeft, Part::PageRight}) {
     if (PartRect(part).Contains(p)) return part;
   }
   return Part::None;
@@ -256,9 +271,13 @@ void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   Invalidate();
 }
 
-void TScrollBar::MouseLeave() { Invalidate(); }
+void TScrollBar::MouseLeave() {
+  Invalidate();
+}
 
-void TScrollBar::CaptureLost() { EndPress(); }
+void TScrollBar::CaptureLost() {
+  EndPress();
+}
 
 void TScrollBar::KeyDown(Key& key, TShiftState /*shift*/) {
   switch (key) {

@@ -16,13 +16,11 @@ constexpr int kArrowColumnWidth = 17;  // at 96 pixels per inch
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 100;
 
-bool IsControlChar(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
-
 // What may be typed: digits, signs, the locale's decimal separator (any of
 // its code points) and control characters, except Enter.
 bool AcceptsTyped(char32_t ch) {
   if (ch == U'\r') return false;
-  if (IsControlChar(ch)) return true;
+  if (IsControlCharacter(ch)) return true;
   if ((ch >= U'0' && ch <= U'9') || ch == U'+' || ch == U'-') return true;
   const Host* host = TControl::CurrentHost();
   const std::string separator = host != nullptr ? host->DecimalSeparator() : ".";
@@ -51,14 +49,16 @@ std::int32_t TSpinEdit::Value() const {
   return parsed ? Limit(*parsed) : m_minValue;
 }
 
-void TSpinEdit::SetValue(std::int32_t value) { SetText(std::to_string(Limit(value))); }
+void TSpinEdit::SetValue(std::int32_t value) {
+  SetText(std::to_string(Limit(value)));
+}
 
 void TSpinEdit::Step(Part part) {
   NoteInput();
   const std::int32_t value = Value();
   if (Limited()) {
-    const std::int64_t next = part == Part::Up ? std::int64_t{value} + m_increment
-                                               : std::int64_t{value} - m_increment;
+    const std::int64_t next =
+        part == Part::Up ? std::int64_t{value} + m_increment : std::int64_t{value} - m_increment;
     SetValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(next, m_minValue, m_maxValue)));
   } else {
     // No overflow test: the sum wraps at 32 bits, done in unsigned arithmetic.

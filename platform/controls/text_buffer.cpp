@@ -7,7 +7,9 @@
 namespace mp {
 
 namespace {
-bool IsWordSpace(char32_t ch) { return ch == U' ' || ch == U'\t'; }
+bool IsWordSpace(char32_t ch) {
+  return ch == U' ' || ch == U'\t';
+}
 }  // namespace
 
 std::u32string TextBuffer::SelectedText() const {
@@ -15,7 +17,9 @@ std::u32string TextBuffer::SelectedText() const {
                        static_cast<std::size_t>(SelEnd() - SelStart()));
 }
 
-int TextBuffer::Clamp(int pos) const { return std::clamp(pos, 0, Length()); }
+int TextBuffer::Clamp(int pos) const {
+  return std::clamp(pos, 0, Length());
+}
 
 bool TextBuffer::IsSpaceAt(int pos) const {
   return IsWordSpace(m_text[static_cast<std::size_t>(pos)]);
@@ -41,7 +45,9 @@ void TextBuffer::Select(int anchor, int caret) {
   m_caret = Clamp(caret);
 }
 
-void TextBuffer::MoveCaret(int to, bool extend) { Select(extend ? m_anchor : to, to); }
+void TextBuffer::MoveCaret(int to, bool extend) {
+  Select(extend ? m_anchor : to, to);
+}
 
 bool TextBuffer::ReplaceSelection(std::u32string_view with, bool typing) {
   const auto start = static_cast<std::size_t>(SelStart());

@@ -10,6 +10,11 @@
 
 namespace mp {
 
+// C0 and C1 control characters and DEL: typed, they insert nothing.
+constexpr bool IsControlCharacter(char32_t ch) {
+  return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
 class TextBuffer {
  public:
   [[nodiscard]] const std::u32string& Text() const { return m_text; }

@@ -8,7 +8,9 @@
 namespace mp {
 
 namespace {
-int NonNegative(int v) { return v < 0 ? 0 : v; }
+int NonNegative(int v) {
+  return v < 0 ? 0 : v;
+}
 }  // namespace
 
 TBitmap::TBitmap(int width, int height)

@@ -8,7 +8,9 @@ namespace mp {
 
 TCanvas::TCanvas(PixelView target) : m_target(target) {}
 
-void TCanvas::MoveTo(int X, int Y) { m_penPos = {X, Y}; }
+void TCanvas::MoveTo(int X, int Y) {
+  m_penPos = {X, Y};
+}
 
 void TCanvas::LineTo(int X, int Y) {
   Raster raster(m_target);

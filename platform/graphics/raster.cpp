@@ -14,7 +14,9 @@ TRect DrawableBounds(const PixelView& view) {
   return view.Bounds();
 }
 
-int ClampTo(std::int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi)); }
+int ClampTo(std::int64_t v, int lo, int hi) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
+}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics/raster.h"
@@ -21,18 +22,28 @@ namespace mp {
 
 namespace {
 
-// Pixel scans in fixed chunks, which the compiler turns into vector compares.
-constexpr int kChunk = 16;
+// Pixel scans: sixteen pixels at a time in vector compares, then one by one.
+using PixelBlock = Pixel __attribute__((vector_size(16)));
+constexpr int kBlockPixels = 4;
+constexpr int kChunk = 4 * kBlockPixels;
+
+// Whether any of the kChunk pixels at `p` is (`equal`) or is not v.
+template <bool equal>
+bool ChunkHas(const Pixel* p, PixelBlock v) {
+  PixelBlock b[4];
+  std::memcpy(b, p, sizeof b);
+  const auto hits = equal ? ((b[0] == v) | (b[1] == v) | (b[2] == v) | (b[3] == v))
+                          : ((b[0] != v) | (b[1] != v) | (b[2] != v) | (b[3] != v));
+  std::uint64_t lanes[2];
+  std::memcpy(lanes, &hits, sizeof lanes);
+  return (lanes[0] | lanes[1]) != 0;
+}
 
 // The first x in [x, end) with (row[x] == v) == equal, or end.
 template <bool equal>
 int ScanForward(const Pixel* row, int x, int end, Pixel v) {
-  while (end - x >= kChunk) {
-    bool hit = false;
-    for (int i = 0; i < kChunk; ++i) hit |= (row[x + i] == v) == equal;
-    if (hit) break;
-    x += kChunk;
-  }
+  const PixelBlock vv = PixelBlock{} + v;
+  while (end - x >= kChunk && !ChunkHas<equal>(row + x, vv)) x += kChunk;
   while (x < end && (row[x] == v) != equal) ++x;
   return x;
 }
@@ -40,12 +51,8 @@ int ScanForward(const Pixel* row, int x, int end, Pixel v) {
 // The last x in [begin, x] with (row[x] == v) == equal, or begin - 1.
 template <bool equal>
 int ScanBackward(const Pixel* row, int x, int begin, Pixel v) {
-  while (x + 1 - begin >= kChunk) {
-    bool hit = false;
-    for (int i = 0; i < kChunk; ++i) hit |= (row[x - i] == v) == equal;
-    if (hit) break;
-    x -= kChunk;
-  }
+  const PixelBlock vv = PixelBlock{} + v;
+  while (x + 1 - begin >= kChunk && !ChunkHas<equal>(row + x + 1 - kChunk, vv)) x -= kChunk;
   while (x >= begin && (row[x] == v) != equal) --x;
   return x;
 }
@@ -59,12 +66,19 @@ class VisitedMask {
         m_words(m_wordsPerRow * static_cast<std::size_t>(area.Height())) {}
 
   void Mark(int y, int x0, int x1) {
+    if (x0 >= x1) return;
     std::uint64_t* row = Row(y);
-    auto i0 = static_cast<std::size_t>(x0 - m_area.Left);
-    const auto i1 = static_cast<std::size_t>(x1 - m_area.Left);
-    for (; i0 < i1 && i0 % 64 != 0; ++i0) row[i0 / 64] |= std::uint64_t{1} << (i0 % 64);
-    for (; i0 + 64 <= i1; i0 += 64) row[i0 / 64] = ~std::uint64_t{0};
-    for (; i0 < i1; ++i0) row[i0 / 64] |= std::uint64_t{1} << (i0 % 64);
+    const auto first = static_cast<std::size_t>(x0 - m_area.Left);
+    const auto last = static_cast<std::size_t>(x1 - 1 - m_area.Left);
+    const std::uint64_t head = ~std::uint64_t{0} << (first % 64);
+    const std::uint64_t tail = ~std::uint64_t{0} >> (63 - last % 64);
+    if (first / 64 == last / 64) {
+      row[first / 64] |= head & tail;
+      return;
+    }
+    row[first / 64] |= head;
+    std::fill(row + first / 64 + 1, row + last / 64, ~std::uint64_t{0});
+    row[last / 64] |= tail;
   }
 
   // The first x in [x, end) not yet painted, or end.
@@ -194,7 +208,7 @@ TRect Raster::FloodFillBorder(TPoint start, Pixel border, Pixel fill) {
     return ScanLineFill(m_view, m_clip, at, region, fill);
   }
   VisitedMask visited(m_clip);
-  BorderRegion region(border, nullptr);
+  BorderRegion region(border, &visited);
   return ScanLineFill(m_view, m_clip, at, region, fill);
 }
 

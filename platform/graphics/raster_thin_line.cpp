@@ -89,9 +89,15 @@ TRect Raster::ThinLine(TPoint from, TPoint to, Pixel px) {
 
   // The minor coordinate is monotonic in k, so the steps whose minor
   // coordinate lies inside the clip form one run, found by bisection.
-  std::int64_t first = 0;
-  std::int64_t last = 0;  // one past
-  if (walk.dn >= 0) {
+  auto minorInside = [&](std::int64_t k) {
+    const std::int64_t n = walk.Minor(k);
+    return n >= minorLo && n < minorHi;
+  };
+  std::int64_t first = kLo;
+  std::int64_t last = kHi;  // one past
+  if (minorInside(kLo) && minorInside(kHi - 1)) {
+    // Both ends inside: so is everything between.
+  } else if (walk.dn >= 0) {
     first = FirstTrue(kLo, kHi, [&](std::int64_t k) { return walk.Minor(k) >= minorLo; });
     last = FirstTrue(first, kHi, [&](std::int64_t k) { return walk.Minor(k) >= minorHi; });
   } else {

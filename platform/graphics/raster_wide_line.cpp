@@ -2,9 +2,9 @@
 // band along it closed by a disc at each end). A centre exactly on the
 // outline counts where the outline faces up or left, the fill convention:
 //
-//   row strictly inside the capsule's height   [first centre >= left end, first centre >= right end)
-//   top row, when the outline touches it       every centre on the touching points (they face up)
-//   bottom row, when the outline touches it    nothing (it faces down)
+//   row strictly inside the capsule's height   [first centre >= left end, first centre >= right
+//   end) top row, when the outline touches it       every centre on the touching points (they face
+//   up) bottom row, when the outline touches it    nothing (it faces down)
 //
 // Each row's span is the union of the spans of three closed pieces: the disc
 // at each end and the band between them. Because the capsule is convex that
@@ -94,8 +94,8 @@ class BandRows {
     if (!m_vertical) {
       // x |dx| in [P, P + |d|^2], P linear in the row.
       const std::int64_t g = dx < 0 ? -dx : dx;
-      const Int128 p0 = dx > 0 ? Int128{ax} * dx - Int128{k0} * dy
-                               : Int128{k0} * dy - Int128{ax} * dx - d2;
+      const Int128 p0 =
+          dx > 0 ? Int128{ax} * dx - Int128{k0} * dy : Int128{k0} * dy - Int128{ax} * dx - d2;
       const Int128 step = dx > 0 ? -dy : dy;
       m_alongLeft = CeilDivWalk(p0, step, g);
       m_alongRight = CeilDivWalk(p0 + d2, step, g);
@@ -201,8 +201,7 @@ TRect Raster::WideLine(TPoint from, TPoint to, int width, Pixel px) {
       span.Add(bandSpan);
     }
     const auto left = static_cast<int>(raster_arith::Clamp(span.left, m_clip.Left, m_clip.Right));
-    const auto right =
-        static_cast<int>(raster_arith::Clamp(span.right, m_clip.Left, m_clip.Right));
+    const auto right = static_cast<int>(raster_arith::Clamp(span.right, m_clip.Left, m_clip.Right));
     if (left >= right) continue;
     Pixel* row = m_view.Row(y);
     std::fill(row + left, row + right, px);

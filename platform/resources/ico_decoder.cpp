@@ -19,7 +19,9 @@ constexpr int kPreferredSide = 32;
 constexpr std::uint32_t kCompressionNone = 0;  // BI_RGB
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-[[noreturn]] void Fail(const std::string& what) { throw IconFormatError("icon: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw IconFormatError("icon: " + what);
+}
 
 // Failures inside one image name it: "icon: image 2: ...".
 struct ImageContext {
@@ -41,7 +43,9 @@ std::uint32_t U32(ResourceBytes b, std::size_t at) {
          (static_cast<std::uint32_t>(b[at + 2]) << 16U) |
          (static_cast<std::uint32_t>(b[at + 3]) << 24U);
 }
-std::int32_t I32(ResourceBytes b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::int32_t I32(ResourceBytes b, std::size_t at) {
+  return static_cast<std::int32_t>(U32(b, at));
+}
 
 struct DirectoryEntry {
   int number = 0;  // 1-based, for messages
@@ -84,9 +88,8 @@ const DirectoryEntry& ChooseEntry(const std::vector<DirectoryEntry>& entries) {
     return std::array<long, 3>{preferred ? 1 : 0, static_cast<long>(e.width) * e.height,
                                static_cast<long>(e.bitCount)};
   };
-  return *std::max_element(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-    return rank(a) < rank(b);
-  });
+  return *std::max_element(entries.begin(), entries.end(),
+                           [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
 }
 
 // The header of the bitmap that holds one image.
@@ -124,7 +127,7 @@ BitmapLayout ReadLayout(ResourceBytes dib, const ImageContext& image) {
   if (width < 1 || width > kMaxSide || storedHeight < 2 || storedHeight % 2 != 0 ||
       storedHeight / 2 > kMaxSide) {
     image.Fail("bitmap size " + std::to_string(width) + " x " + std::to_string(storedHeight) +
-         " is not that of an icon image (1 to 256 pixels a side, height doubled)");
+               " is not that of an icon image (1 to 256 pixels a side, height doubled)");
   }
   l.width = width;
   l.height = storedHeight / 2;
@@ -142,7 +145,7 @@ BitmapLayout ReadLayout(ResourceBytes dib, const ImageContext& image) {
   l.paletteColors = colorsUsed == 0 && l.bitCount <= 8 ? maxColors : colorsUsed;
   if (l.paletteColors > maxColors) {
     image.Fail("a palette of " + std::to_string(colorsUsed) + " colours is too large for " +
-         std::to_string(l.bitCount) + " bits per pixel");
+               std::to_string(l.bitCount) + " bits per pixel");
   }
   l.paletteAt = headerSize;
   if (!Holds(dib, l.paletteAt, l.paletteColors * 4)) image.Fail("the palette runs past the image");
@@ -182,7 +185,8 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
         const unsigned index = (dib[row + bit / 8] >> shift) & ((1U << l.bitCount) - 1U);
         if (index >= l.paletteColors) {
           context.Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses colour " +
-               std::to_string(index) + " of a palette of " + std::to_string(l.paletteColors));
+                       std::to_string(index) + " of a palette of " +
+                       std::to_string(l.paletteColors));
         }
         const std::size_t entry = l.paletteAt + index * 4;  // blue, green, red, unused
         argb = Opaque(dib[entry + 2], dib[entry + 1], dib[entry]);

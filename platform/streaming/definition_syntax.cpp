@@ -17,10 +17,18 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int64_t kLargestNumber = 999'999'999'999'999;
 constexpr std::size_t kShownBytes = 24;
 
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsNameStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsNameChar(char c) {
+  return IsNameStart(c) || IsDigit(c);
+}
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t';
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -218,7 +226,8 @@ DefinitionLine ParseLine(std::string_view content, int lineNumber, int depth) {
     s.Fail("expected '=' or ':' after '" + first + "'");
   }
   if (s.Peek() == ':') {
-    if (first.find('.') != std::string::npos) s.Fail("an object's name has no dots: '" + first + "'");
+    if (first.find('.') != std::string::npos)
+      s.Fail("an object's name has no dots: '" + first + "'");
     s.Advance();
     s.SkipSpaces();
     line.kind = DefinitionLine::Kind::Object;

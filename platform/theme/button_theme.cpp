@@ -18,8 +18,7 @@ ButtonColors ColorsFor(ButtonState state) {
   switch (state) {
     case ButtonState::Hot: return {kButtonFaceHot, kAccent, kButtonText};
     case ButtonState::Pressed: return {kButtonFacePressed, kAccentDark, kButtonText};
-    case ButtonState::Disabled:
-      return {kButtonFaceDisabled, kButtonBorderDisabled, kTextDisabled};
+    case ButtonState::Disabled: return {kButtonFaceDisabled, kButtonBorderDisabled, kTextDisabled};
     case ButtonState::Normal: break;
   }
   return {kButtonFace, kButtonBorder, kButtonText};

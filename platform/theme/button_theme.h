@@ -20,7 +20,7 @@ struct ButtonLook {
   TRect bounds;
   ButtonState state = ButtonState::Normal;
   bool focused = false;
-  std::string_view caption;  // UTF-8, one line
+  std::string_view caption;        // UTF-8, one line
   const FontFace* face = nullptr;  // nullptr: no caption drawn
 };
 

@@ -28,7 +28,8 @@ constexpr TColor kScrollArrowPressed = RGB(96, 96, 96);
 constexpr TColor kScrollArrowGlyphPressed = RGB(255, 255, 255);
 constexpr TColor kScrollArrowGlyphHot = RGB(0, 0, 0);
 constexpr TColor kScrollArrowGlyphDisabled = RGB(191, 191, 191);
-constexpr TColor kScrollTroughPressed = RGB(218, 218, 218);
+constexpr TColor kScrollTroughPressed = RGB(227, 227, 227);
+constexpr TColor kScrollFrame = RGB(218, 218, 218);
 
 constexpr TColor kButtonText = RGB(0, 0, 0);
 constexpr TColor kFocusDots = RGB(0, 0, 0);

@@ -1,5 +1,6 @@
-// The flat light scroll bar: a #F0F0F0 track, borderless arrow buttons with a
-// small triangle, a slim grey thumb; a focused bar gets a 1 px accent frame.
+// The flat light scroll bar: a #F0F0F0 track in a faint 1 px frame (the
+// accent while focused, as edit boxes do), borderless arrow buttons with a
+// small triangle, a slim grey thumb.
 #include "platform/theme/scroll_bar_theme.h"
 
 #include <algorithm>
@@ -83,16 +84,18 @@ TRect ThumbFace(const TRect& thumb, bool horizontal) {
 void DrawScrollBar(Painter& p, const ScrollBarLook& look) {
   p.FillRect(look.bounds, kScrollTrack);
   if (look.enabled && !look.pressedTrough.IsEmpty()) {
-    p.FillRect(look.pressedTrough, kScrollTroughPressed);
+    p.FillRect(ThumbFace(look.pressedTrough, look.horizontal), kScrollTroughPressed);
   }
   DrawArrow(p, look.lineBack, look.lineBackState, look.horizontal, false, look.enabled);
   DrawArrow(p, look.lineForward, look.lineForwardState, look.horizontal, true, look.enabled);
   if (look.enabled && !look.thumb.IsEmpty()) {
     p.FillRect(ThumbFace(look.thumb, look.horizontal), ThumbColor(look.thumbState));
   }
-  if (look.focused) p.FrameRect(look.bounds, kAccent);
+  p.FrameRect(look.bounds, look.focused ? kAccent : kScrollFrame);
 }
 
-void DrawScrollCorner(Painter& p, const TRect& rect) { p.FillRect(rect, kScrollTrack); }
+void DrawScrollCorner(Painter& p, const TRect& rect) {
+  p.FillRect(rect, kScrollTrack);
+}
 
 }  // namespace mp::theme

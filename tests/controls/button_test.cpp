@@ -30,9 +30,7 @@ struct ButtonFixture {
     f.Show();  // Button1 has focus
   }
   // The face colour just inside the border.
-  [[nodiscard]] TColor Face() {
-    return RGBFromPixel(f.host.Screen().Row(kTop + 2)[kLeft + 2]);
-  }
+  [[nodiscard]] TColor Face() { return RGBFromPixel(f.host.Screen().Row(kTop + 2)[kLeft + 2]); }
 
   testing::FormFixture f;
   TButton* button = nullptr;

@@ -59,12 +59,19 @@ TEST_P(PressTrackerTable, LeavesTheStateOfItsRow) {
 
 using enum Op;
 const Row kRows[] = {
-    // name                          steps                                   held  down  clicks rep looks
+    // name                          steps                                   held  down  clicks rep
+    // looks
     {"DownShowsPressed", {{PressIn}}, true, true, 0, 0, 1},
     {"MoveOutKeepsHoldLooksNormal", {{PressIn}, {MoveOut}}, true, false, 0, 0, 2},
     {"MoveBackLooksPressed", {{PressIn}, {MoveOut}, {MoveIn}}, true, true, 0, 0, 3},
     {"UpInsideClicks", {{PressIn}, {ReleaseIn}}, false, false, 1, 0, 2},
-    {"OutAndBackThenUpClicks", {{PressIn}, {MoveOut}, {MoveIn}, {ReleaseIn}}, false, false, 1, 0, 4},
+    {"OutAndBackThenUpClicks",
+     {{PressIn}, {MoveOut}, {MoveIn}, {ReleaseIn}},
+     false,
+     false,
+     1,
+     0,
+     4},
     {"UpOutsideNoClick", {{PressIn}, {MoveOut}, {ReleaseOut}}, false, false, 0, 0, 2},
     {"CancelNoClick", {{PressIn}, {Cancel}, {ReleaseIn}}, false, false, 0, 0, 2},
     {"ReleaseWithoutPressNothing", {{ReleaseIn}, {MoveIn}}, false, false, 0, 0, 0},
@@ -73,9 +80,18 @@ const Row kRows[] = {
     {"RepeatAtDelayThenInterval", {{PressIn}, {Wait, 250}, {Wait, 50}}, true, true, 0, 2, 1},
     {"RepeatPausesOutsideKeepsCadence",
      {{PressIn}, {Wait, 250}, {MoveOut}, {Wait, 100}, {MoveIn}, {Wait, 49}, {Wait, 1}},
-     true, true, 0, 2, 3},
-    {"RepeatStopsOnRelease", {{PressIn}, {Wait, 260}, {ReleaseIn}, {Wait, 1000}}, false, false, 1,
-     1, 2},
+     true,
+     true,
+     0,
+     2,
+     3},
+    {"RepeatStopsOnRelease",
+     {{PressIn}, {Wait, 260}, {ReleaseIn}, {Wait, 1000}},
+     false,
+     false,
+     1,
+     1,
+     2},
     {"RepeatStopsOnCancel", {{PressIn}, {Cancel}, {Wait, 1000}}, false, false, 0, 0, 2},
 };
 

@@ -31,7 +31,7 @@ struct BarFixture {
       EXPECT_EQ(sender, bar);
       // The thumb already stands where the stored position puts it.
       const int free = bar->Width() - 34 - 17;
-      const long expected = 17 + std::lround(bar->Position() * free / 255.0);
+      const long expected = 17 + std::lround(bar->Position() * static_cast<double>(free) / 255.0);
       if (bar->ThumbRect().Left != expected) thumbLagged = true;
     };
     f.Show();
@@ -60,7 +60,7 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
     int left;
   };
   // left = 17 + round(position x (track - 17) / 255): free 158 (209) or 166 (217).
-  const Case cases[] = {{209, 0, 17},    {209, 1, 18},    {209, 128, 96},   {209, 254, 174},
+  const Case cases[] = {{209, 0, 17},    {209, 1, 18},    {209, 128, 96}, {209, 254, 174},
                         {209, 255, 175}, {217, 128, 100}, {217, 255, 183}};
   for (const Case& c : cases) {
     BarFixture t(c.width);
@@ -91,10 +91,16 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
   struct Range {
     int min, max, page, position;
   };
-  const Range ranges[] = {{0, 255, 0, 77},          {5, 5, 0, 5},         {10, 0, 0, 3},
-                          {INT_MIN, INT_MAX, 0, 0}, {INT_MIN, INT_MAX, 0, INT_MAX},
-                          {0, 100, 30, 100},        {0, 10, 50, 4},       {0, 255, INT_MAX, 9}};
-  const TSize sizes[] = {{0, 0}, {1, 25}, {20, 25}, {34, 25}, {50, 25}, {51, 25}, {209, 5}, {209, 25}};
+  const Range ranges[] = {{0, 255, 0, 77},
+                          {5, 5, 0, 5},
+                          {10, 0, 0, 3},
+                          {INT_MIN, INT_MAX, 0, 0},
+                          {INT_MIN, INT_MAX, 0, INT_MAX},
+                          {0, 100, 30, 100},
+                          {0, 10, 50, 4},
+                          {0, 255, INT_MAX, 9}};
+  const TSize sizes[] = {{0, 0},   {1, 25},  {20, 25}, {34, 25},
+                         {50, 25}, {51, 25}, {209, 5}, {209, 25}};
   for (const Range& r : ranges) {
     for (const TSize& s : sizes) {
       t.bar->SetBounds(kLeft, kTop, s.Width, s.Height);
@@ -103,7 +109,8 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
       t.bar->SetPageSize(r.page);
       t.bar->SetPosition(r.position);
       EXPECT_GE(t.bar->Position(), t.bar->Min());
-      for (Part p : {Part::LineLeft, Part::LineRight, Part::PageLeft, Part::PageRight, Part::Thumb}) {
+      for (Part p :
+           {Part::LineLeft, Part::LineRight, Part::PageLeft, Part::PageRight, Part::Thumb}) {
         const TRect rect = t.bar->PartRect(p);
         if (rect.IsEmpty()) continue;
         EXPECT_EQ(rect.Intersect(t.bar->ClientRect()), rect);
@@ -207,9 +214,9 @@ TEST(ScrollBarMouse, ThumbDragTracksSnapsBackAndReleases) {
       {{104, 12}, 128},  // offset 79: 79 x 255 / 158 = 127.5, rounded up
       {{104, 64}, 128},  // 40 px below the bar: still tracking
       {{104, 65}, 0},    // 41 px below: back to where the drag started
-      {{104, -40}, 128}, {{104, -41}, 0}, {{300, 12}, 255},
-      {{-50, 12}, 0},    // far past either end: held within the range
-      {{42, 3}, 27},     // offset 17: 27.4
+      {{104, -40}, 128}, {{104, -41}, 0},
+      {{300, 12}, 255},  {{-50, 12}, 0},  // far past either end: held within the range
+      {{42, 3}, 27},                      // offset 17: 27.4
   };
   BarFixture t;
   t.PressAt(25, 12);
@@ -266,9 +273,9 @@ TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
     int position;
   };
   const Case cases[] = {
-      {Key::Right, false, 1}, {Key::Down, false, 2},      {Key::Down, true, 3},
-      {Key::Left, false, 2},  {Key::Up, false, 1},        {Key::Up, false, 0},
-      {Key::Up, true, 0},     {Key::PageDown, false, 1},  {Key::End, false, 255},
+      {Key::Right, false, 1},   {Key::Down, false, 2},     {Key::Down, true, 3},
+      {Key::Left, false, 2},    {Key::Up, false, 1},       {Key::Up, false, 0},
+      {Key::Up, true, 0},       {Key::PageDown, false, 1}, {Key::End, false, 255},
       {Key::Right, false, 255}, {Key::PageUp, false, 254}, {Key::Home, false, 0},
       {Key::Home, false, 0},
   };

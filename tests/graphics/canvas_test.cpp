@@ -66,12 +66,8 @@ TEST_F(CanvasTest, LineToDrawsMovesThePenAndNotifies) {
   canvas.LineTo(6, 1);
   canvas.LineTo(6, 4);  // goes on from where the last line ended
   EXPECT_EQ(canvas.PenPos(), (TPoint{6, 4}));
-  EXPECT_EQ(ArtOf(bitmap), (Art{"........",
-                                ".######.",
-                                "......#.",
-                                "......#.",
-                                "........",
-                                "........"}));
+  EXPECT_EQ(ArtOf(bitmap),
+            (Art{"........", ".######.", "......#.", "......#.", "........", "........"}));
   EXPECT_EQ(changes, (std::vector<TRect>{{1, 1, 6, 2}, {6, 1, 7, 4}}));
 }
 
@@ -96,12 +92,8 @@ TEST_F(CanvasTest, NegativeWidthIsIgnoredAndZeroDrawsThin) {
   EXPECT_EQ(canvas.Pen().Width(), 0);
   canvas.MoveTo(0, 5);
   canvas.LineTo(8, 5);
-  EXPECT_EQ(ArtOf(bitmap), (Art{"........",
-                                "########",
-                                "########",
-                                "########",
-                                "........",
-                                "########"}));
+  EXPECT_EQ(ArtOf(bitmap),
+            (Art{"........", "########", "########", "########", "........", "########"}));
 }
 
 TEST_F(CanvasTest, DrawsInThePensColourSystemColoursIncluded) {
@@ -118,12 +110,8 @@ TEST_F(CanvasTest, FloodFillUsesTheBrushAndMovesNoPen) {
   canvas.Brush().SetColor(clGreen);
   canvas.FloodFill(2, 1, clBlack, fsBorder);
   EXPECT_EQ(canvas.PenPos(), (TPoint{5, 5}));
-  EXPECT_EQ(ArtOf(bitmap), (Art{"gggggggg",
-                                "gggggggg",
-                                "gggggggg",
-                                "########",
-                                "........",
-                                "........"}));
+  EXPECT_EQ(ArtOf(bitmap),
+            (Art{"gggggggg", "gggggggg", "gggggggg", "########", "........", "........"}));
   EXPECT_EQ(changes, (std::vector<TRect>{{0, 0, 8, 3}}));
   // On the border: nothing painted, still notified.
   canvas.FloodFill(2, 3, clBlack, fsBorder);
@@ -131,24 +119,16 @@ TEST_F(CanvasTest, FloodFillUsesTheBrushAndMovesNoPen) {
   // The surface style fills the region of the given colour.
   canvas.Brush().SetColor(clBlack);
   canvas.FloodFill(0, 0, clGreen, fsSurface);
-  EXPECT_EQ(ArtOf(bitmap), (Art{"########",
-                                "########",
-                                "########",
-                                "########",
-                                "........",
-                                "........"}));
+  EXPECT_EQ(ArtOf(bitmap),
+            (Art{"########", "########", "########", "########", "........", "........"}));
   EXPECT_EQ(changes.size(), 3U);
 }
 
 TEST_F(CanvasTest, FillRectUsesTheBrush) {
   canvas.Brush().SetColor(clGreen);
   canvas.FillRect({-2, 4, 3, 9});
-  EXPECT_EQ(ArtOf(bitmap), (Art{"........",
-                                "........",
-                                "........",
-                                "........",
-                                "ggg.....",
-                                "ggg....."}));
+  EXPECT_EQ(ArtOf(bitmap),
+            (Art{"........", "........", "........", "........", "ggg.....", "ggg....."}));
   EXPECT_EQ(changes, (std::vector<TRect>{{0, 4, 3, 6}}));
 }
 

@@ -13,11 +13,11 @@ TEST(Color, SystemColoursPaintInTheLightTheme) {
     TColor rgb;
   };
   const Case cases[] = {
-      {clBtnFace, RGB(240, 240, 240)},     {clWindow, RGB(255, 255, 255)},
-      {clWindowText, RGB(0, 0, 0)},        {clHighlight, RGB(0, 120, 215)},
+      {clBtnFace, RGB(240, 240, 240)},       {clWindow, RGB(255, 255, 255)},
+      {clWindowText, RGB(0, 0, 0)},          {clHighlight, RGB(0, 120, 215)},
       {clHighlightText, RGB(255, 255, 255)}, {clGrayText, RGB(109, 109, 109)},
-      {clBtnShadow, RGB(160, 160, 160)},   {clBtnText, RGB(0, 0, 0)},
-      {clBtnHighlight, RGB(255, 255, 255)}, {clScrollBar, RGB(200, 200, 200)},
+      {clBtnShadow, RGB(160, 160, 160)},     {clBtnText, RGB(0, 0, 0)},
+      {clBtnHighlight, RGB(255, 255, 255)},  {clScrollBar, RGB(200, 200, 200)},
   };
   for (const Case& c : cases) EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
   // The values the program's definition stores.
@@ -37,7 +37,8 @@ TEST(Color, PixelsHoldRedGreenBlueFromTheTop) {
   EXPECT_EQ(PixelFromRGB(RGB(0x12, 0x34, 0x56)), 0x123456U);
   EXPECT_EQ(RGBFromPixel(0x123456U), RGB(0x12, 0x34, 0x56));
   EXPECT_EQ(PixelOf(clHighlight), 0x0078D7U);
-  for (TColor c : {clBlack, clWhite, clGreen, RGB(200, 7, 99)}) EXPECT_EQ(RGBFromPixel(PixelFromRGB(c)), c);
+  for (TColor c : {clBlack, clWhite, clGreen, RGB(200, 7, 99)})
+    EXPECT_EQ(RGBFromPixel(PixelFromRGB(c)), c);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,36 +34,18 @@ Surface Rectangle() {
 TEST(RasterFloodFill, FillsInsideTheBorderOnly) {
   Surface s = Rectangle();
   const TRect bounds = Raster(s.View()).FloodFillBorder({5, 5}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"............",
-                          "............",
-                          "..########..",
-                          "..#rrrrrr#..",
-                          "..#rrrrrr#..",
-                          "..#rrrrrr#..",
-                          "..#rrrrrr#..",
-                          "..#rrrrrr#..",
-                          "..########..",
-                          "............",
-                          "............",
-                          "............"}));
+  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..#rrrrrr#..",
+                          "..#rrrrrr#..", "..#rrrrrr#..", "..#rrrrrr#..", "..#rrrrrr#..",
+                          "..########..", "............", "............", "............"}));
   EXPECT_EQ(bounds, (TRect{3, 3, 9, 8}));
 }
 
 TEST(RasterFloodFill, FillsOutsideTheBorderOnly) {
   Surface s = Rectangle();
   const TRect bounds = Raster(s.View()).FloodFillBorder({0, 11}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"rrrrrrrrrrrr",
-                          "rrrrrrrrrrrr",
-                          "rr########rr",
-                          "rr#......#rr",
-                          "rr#......#rr",
-                          "rr#......#rr",
-                          "rr#......#rr",
-                          "rr#......#rr",
-                          "rr########rr",
-                          "rrrrrrrrrrrr",
-                          "rrrrrrrrrrrr",
-                          "rrrrrrrrrrrr"}));
+  EXPECT_EQ(s.Art(), (Art{"rrrrrrrrrrrr", "rrrrrrrrrrrr", "rr########rr", "rr#......#rr",
+                          "rr#......#rr", "rr#......#rr", "rr#......#rr", "rr#......#rr",
+                          "rr########rr", "rrrrrrrrrrrr", "rrrrrrrrrrrr", "rrrrrrrrrrrr"}));
   EXPECT_EQ(bounds, s.View().Bounds());
 }
 
@@ -72,18 +55,13 @@ TEST(RasterFloodFill, DiagonalThinBorderHolds) {
   Surface s(8, 8);
   Raster(s.View()).ThinLine({0, 7}, {8, -1}, kBlackPx);
   Raster(s.View()).FloodFillBorder({0, 0}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"rrrrrrr#",
-                          "rrrrrr#.",
-                          "rrrrr#..",
-                          "rrrr#...",
-                          "rrr#....",
-                          "rr#.....",
-                          "r#......",
-                          "#......."}));
+  EXPECT_EQ(s.Art(), (Art{"rrrrrrr#", "rrrrrr#.", "rrrrr#..", "rrrr#...", "rrr#....", "rr#.....",
+                          "r#......", "#......."}));
 }
 
 TEST(RasterFloodFill, StartOnTheBorderOrOutsidePaintsNothing) {
-  for (const TPoint start : {TPoint{2, 5}, TPoint{-1, 5}, TPoint{5, 12}, TPoint{INT_MIN, INT_MAX}}) {
+  for (const TPoint start :
+       {TPoint{2, 5}, TPoint{-1, 5}, TPoint{5, 12}, TPoint{INT_MIN, INT_MAX}}) {
     Surface s = Rectangle();
     const Surface before = s;
     EXPECT_EQ(Raster(s.View()).FloodFillBorder(start, kBlackPx, kRedPx), TRect{});
@@ -101,58 +79,28 @@ TEST(RasterFloodFill, StartOnTheBorderOrOutsidePaintsNothing) {
 TEST(RasterFloodFill, FillColourEqualToTheBorder) {
   Surface s = Rectangle();
   Raster(s.View()).FloodFillBorder({5, 5}, kBlackPx, kBlackPx);
-  EXPECT_EQ(s.Art(), (Art{"............",
-                          "............",
-                          "..########..",
-                          "..########..",
-                          "..########..",
-                          "..########..",
-                          "..########..",
-                          "..########..",
-                          "..########..",
-                          "............",
-                          "............",
-                          "............"}));
+  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..########..",
+                          "..########..", "..########..", "..########..", "..########..",
+                          "..########..", "............", "............", "............"}));
 }
 
 // Pixels that already have the fill colour are part of the region: the fill
 // goes through them, even where they are the only way into a chamber.
 TEST(RasterFloodFill, FillColourAlreadyInTheRegion) {
-  Surface s(Art{"############",
-                "#....#.....#",
-                "#.rr.#.rr..#",
-                "#....r.....#",
-                "#rrrr#..r..#",
-                "######rr####",
-                "#.....r....#",
-                "#..........#",
-                "############"});
+  Surface s(Art{"############", "#....#.....#", "#.rr.#.rr..#", "#....r.....#", "#rrrr#..r..#",
+                "######rr####", "#.....r....#", "#..........#", "############"});
   const TRect bounds = Raster(s.View()).FloodFillBorder({1, 1}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"############",
-                          "#rrrr#rrrrr#",
-                          "#rrrr#rrrrr#",
-                          "#rrrrrrrrrr#",
-                          "#rrrr#rrrrr#",
-                          "######rr####",
-                          "#rrrrrrrrrr#",
-                          "#rrrrrrrrrr#",
-                          "############"}));
+  EXPECT_EQ(s.Art(),
+            (Art{"############", "#rrrr#rrrrr#", "#rrrr#rrrrr#", "#rrrrrrrrrr#", "#rrrr#rrrrr#",
+                 "######rr####", "#rrrrrrrrrr#", "#rrrrrrrrrr#", "############"}));
   EXPECT_EQ(bounds, (TRect{1, 1, 11, 8}));
 }
 
 // Colours other than the border's do not stop the fill and are painted.
 TEST(RasterFloodFill, OtherColoursArePaintedOver) {
-  Surface s(Art{"#######",
-                "#.bbb.#",
-                "#.b.b.#",
-                "#.bbb.#",
-                "#######"});
+  Surface s(Art{"#######", "#.bbb.#", "#.b.b.#", "#.bbb.#", "#######"});
   Raster(s.View()).FloodFillBorder({1, 1}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"#######",
-                          "#rrrrr#",
-                          "#rrrrr#",
-                          "#rrrrr#",
-                          "#######"}));
+  EXPECT_EQ(s.Art(), (Art{"#######", "#rrrrr#", "#rrrrr#", "#rrrrr#", "#######"}));
 }
 
 TEST(RasterFloodFill, StaysInsideTheClipAndUsesTheOrigin) {
@@ -160,18 +108,9 @@ TEST(RasterFloodFill, StaysInsideTheClipAndUsesTheOrigin) {
   // Logical (2, 2) is view (5, 5); the clip cuts the rectangle's inside.
   const TRect bounds =
       Raster(s.View(), {0, 0, 7, 6}, {3, 3}).FloodFillBorder({2, 2}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"............",
-                          "............",
-                          "..########..",
-                          "..#rrrr..#..",
-                          "..#rrrr..#..",
-                          "..#rrrr..#..",
-                          "..#......#..",
-                          "..#......#..",
-                          "..########..",
-                          "............",
-                          "............",
-                          "............"}));
+  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..#rrrr..#..",
+                          "..#rrrr..#..", "..#rrrr..#..", "..#......#..", "..#......#..",
+                          "..########..", "............", "............", "............"}));
   EXPECT_EQ(bounds, (TRect{3, 3, 7, 6}));
 }
 
@@ -189,19 +128,66 @@ TEST(RasterFloodFill, WindingRegionIsFilledWhole) {
   EXPECT_EQ(s.PointsOf(0xFFFFFF).size(), 0U);
 }
 
+// Random pictures of three colours against a plain breadth-first search over
+// 4-neighbours: both fill styles, with fills of each colour, through a clip.
+TEST(RasterFloodFill, MatchesABreadthFirstSearch) {
+  std::mt19937 random(17);
+  const Pixel colours[] = {kBlackPx, kRedPx, testing::kWhitePx};
+  const TRect clip{5, 3, 147, 88};
+  for (int round = 0; round < 60; ++round) {
+    Surface s(150, 90);
+    std::uniform_int_distribution<int> pick(0, 99);
+    const int blackShare = 20 + round % 40;
+    for (int y = 0; y < s.Height(); ++y) {
+      for (int x = 0; x < s.Width(); ++x) {
+        const int p = pick(random);
+        s.Set(x, y, p < blackShare ? kBlackPx : p < blackShare + 15 ? kRedPx : testing::kWhitePx);
+      }
+    }
+    const bool surfaceStyle = round % 3 == 2;
+    const Pixel colour = colours[round % 2];
+    const Pixel fill = colours[(round / 2) % 3];
+    const TPoint start{std::uniform_int_distribution<int>(0, 149)(random),
+                       std::uniform_int_distribution<int>(0, 89)(random)};
+
+    Surface expected = s;
+    auto inRegion = [&](int x, int y) {
+      return surfaceStyle ? s.At(x, y) == colour : s.At(x, y) != colour;
+    };
+    TRect expectedBounds;
+    const bool paints =
+        clip.Contains(start) && inRegion(start.X, start.Y) && !(surfaceStyle && fill == colour);
+    if (paints) {
+      std::vector<bool> seen(150 * 90);
+      std::vector<TPoint> queue{start};
+      seen[static_cast<std::size_t>(start.Y * 150 + start.X)] = true;
+      for (std::size_t i = 0; i < queue.size(); ++i) {
+        const TPoint p = queue[i];
+        expected.Set(p.X, p.Y, fill);
+        expectedBounds = expectedBounds.Union({p.X, p.Y, p.X + 1, p.Y + 1});
+        for (const TPoint n : {TPoint{p.X - 1, p.Y}, TPoint{p.X + 1, p.Y}, TPoint{p.X, p.Y - 1},
+                               TPoint{p.X, p.Y + 1}}) {
+          const auto index = static_cast<std::size_t>(n.Y * 150 + n.X);
+          if (!clip.Contains(n) || seen[index] || !inRegion(n.X, n.Y)) continue;
+          seen[index] = true;
+          queue.push_back(n);
+        }
+      }
+    }
+
+    Raster raster(s.View(), clip, {0, 0});
+    const TRect bounds = surfaceStyle ? raster.FloodFillSurface(start, colour, fill)
+                                      : raster.FloodFillBorder(start, colour, fill);
+    ASSERT_EQ(s.Art(), expected.Art()) << "round " << round;
+    ASSERT_EQ(bounds, expectedBounds) << "round " << round;
+  }
+}
+
 TEST(RasterFloodFill, SurfaceFillPaintsTheConnectedPixelsOfOneColour) {
-  const Art start{"bbbb..",
-                  "b..b..",
-                  "bbbb.b",
-                  "..b..b",
-                  "rrb.bb"};
+  const Art start{"bbbb..", "b..b..", "bbbb.b", "..b..b", "rrb.bb"};
   Surface s(start);
   const TRect bounds = Raster(s.View()).FloodFillSurface({0, 0}, kBluePx, kBlackPx);
-  EXPECT_EQ(s.Art(), (Art{"####..",
-                          "#..#..",
-                          "####.b",
-                          "..#..b",
-                          "rr#.bb"}));
+  EXPECT_EQ(s.Art(), (Art{"####..", "#..#..", "####.b", "..#..b", "rr#.bb"}));
   EXPECT_EQ(bounds, (TRect{0, 0, 4, 5}));
   // A start of another colour, or a fill of the region's own colour, paints
   // nothing.

@@ -61,9 +61,11 @@ class Surface {
 
   // The surface drawn as `rows` (all of the surface's size).
   explicit Surface(const std::vector<std::string>& rows)
-      : Surface(rows.empty() ? 0 : static_cast<int>(rows[0].size()), static_cast<int>(rows.size())) {
+      : Surface(rows.empty() ? 0 : static_cast<int>(rows[0].size()),
+                static_cast<int>(rows.size())) {
     for (int y = 0; y < m_height; ++y) {
-      for (int x = 0; x < m_width; ++x) Set(x, y, ArtPixel(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
+      for (int x = 0; x < m_width; ++x)
+        Set(x, y, ArtPixel(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
     }
   }
 

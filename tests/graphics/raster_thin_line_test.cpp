@@ -24,7 +24,9 @@ using testing::Surface;
 using Points = std::vector<std::pair<int, int>>;
 
 Points Sorted(Points p) {
-  std::sort(p.begin(), p.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  std::sort(p.begin(), p.end(), [](auto a, auto b) {
+    return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+  });
   return p;
 }
 
@@ -158,10 +160,10 @@ TEST(RasterThinLine, EndPointsAnywhereInThirtyTwoBits) {
     // A rise of one over 2^32 - 1 columns crosses the halfway mark between
     // rows 5 and 6 just after x = -1: exact arithmetic puts x < 0 on row 5
     // and x >= 0 on row 6. The origin shows x = -6 .. 5.
-    const std::vector<std::string> expected = {
-        "............", "............", "............", "............", "............",
-        "######......", "......######", "............", "............", "............",
-        "............", "............"};
+    const std::vector<std::string> expected = {"............", "............", "............",
+                                               "............", "............", "######......",
+                                               "......######", "............", "............",
+                                               "............", "............", "............"};
     for (bool reversed : {false, true}) {
       Surface s(12, 12);
       Raster r(s.View(), s.View().Bounds(), {6, 0});

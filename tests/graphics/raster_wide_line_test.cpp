@@ -90,18 +90,10 @@ TEST(RasterWideLine, ZeroLengthPaintsTheDisc) {
             (Art{".......", ".......", "..###..", "..###..", "..###..", ".......", "......."}));
   EXPECT_EQ(Drawn(7, {3, 3}, {3, 3}, 4),
             (Art{".......", "...#...", "..###..", ".####..", "..###..", ".......", "......."}));
-  EXPECT_EQ(Drawn(12, {6, 6}, {6, 6}, 10), (Art{"............",
-                                                 "......#.....",
-                                                 "...######...",
-                                                 "..########..",
-                                                 "..#########.",
-                                                 "..#########.",
-                                                 ".##########.",
-                                                 "..#########.",
-                                                 "..#########.",
-                                                 "..########..",
-                                                 "...######...",
-                                                 "............"}));
+  EXPECT_EQ(Drawn(12, {6, 6}, {6, 6}, 10),
+            (Art{"............", "......#.....", "...######...", "..########..", "..#########.",
+                 "..#########.", ".##########.", "..#########.", "..#########.", "..########..",
+                 "...######...", "............"}));
 }
 
 TEST(RasterWideLine, LevelSegmentCoversItsWidthInRows) {
@@ -126,18 +118,10 @@ TEST(RasterWideLine, LevelSegmentCoversItsWidthInRows) {
   // Width 3: the caps round off the block's corners only at 1.5 px radius,
   // so a 3-row band runs from one pixel before the start to one after the
   // end.
-  EXPECT_EQ(Drawn(12, {2, 5}, {9, 5}, 3), (Art{"............",
-                                               "............",
-                                               "............",
-                                               "............",
-                                               ".##########.",
-                                               ".##########.",
-                                               ".##########.",
-                                               "............",
-                                               "............",
-                                               "............",
-                                               "............",
-                                               "............"}));
+  EXPECT_EQ(Drawn(12, {2, 5}, {9, 5}, 3),
+            (Art{"............", "............", "............", "............", ".##########.",
+                 ".##########.", ".##########.", "............", "............", "............",
+                 "............", "............"}));
 }
 
 // Random segments and widths against the point-by-point reference.
@@ -230,8 +214,8 @@ TEST(RasterWideLine, HugeWidthsKeepTheOutlineExact) {
               return 3 * (x - 6) - 4 * (y - 6) > 0 || (x == 6 && y == 6);
             }));
   // A disc of the widest pen at the far corner does not reach the view.
-  EXPECT_EQ(Raster(Surface(12, 12).View()).WideLine({INT_MIN, INT_MIN}, {INT_MIN, INT_MIN},
-                                                    INT_MAX, kBlackPx),
+  EXPECT_EQ(Raster(Surface(12, 12).View())
+                .WideLine({INT_MIN, INT_MIN}, {INT_MIN, INT_MIN}, INT_MAX, kBlackPx),
             TRect{});
 }
 
@@ -251,12 +235,12 @@ TEST(RasterWideLine, LongSegmentsFromFarAwayMatchTheCapsule) {
     const int w = widthOf(random);
     Surface s(12, 12);
     Raster(s.View(), s.View().Bounds(), origin).WideLine(a, b, w, kBlackPx);
-    const Surface expected = ReferenceCapsule<Int128>(
-        12, 12, Int128{a.X} + origin.X, Int128{a.Y} + origin.Y, Int128{b.X} + origin.X,
-        Int128{b.Y} + origin.Y, w);
-    ASSERT_EQ(s.Art(), expected.Art()) << "(" << a.X << "," << a.Y << ") to (" << b.X << ","
-                                       << b.Y << ") width " << w << " origin (" << origin.X
-                                       << "," << origin.Y << ")";
+    const Surface expected =
+        ReferenceCapsule<Int128>(12, 12, Int128{a.X} + origin.X, Int128{a.Y} + origin.Y,
+                                 Int128{b.X} + origin.X, Int128{b.Y} + origin.Y, w);
+    ASSERT_EQ(s.Art(), expected.Art())
+        << "(" << a.X << "," << a.Y << ") to (" << b.X << "," << b.Y << ") width " << w
+        << " origin (" << origin.X << "," << origin.Y << ")";
   }
 }
 

@@ -189,6 +189,21 @@ bool IsSetUp(Op op) {
   }
 }
 
+std::vector<TPoint> DragPath(TPoint from, TPoint to, int steps) {
+  // num / den to the nearest integer, halves away from zero (den > 0).
+  const auto roundDiv = [](std::int64_t num, std::int64_t den) {
+    const std::int64_t q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    return static_cast<int>(num < 0 ? -q : q);
+  };
+  std::vector<TPoint> path;
+  const std::int64_t n = steps < 1 ? 1 : steps;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    path.push_back({roundDiv(std::int64_t{from.X} * (n - i) + std::int64_t{to.X} * i, n),
+                    roundDiv(std::int64_t{from.Y} * (n - i) + std::int64_t{to.Y} * i, n)});
+  }
+  return path;
+}
+
 Command ParseCommand(const ScriptLine& line) {
   for (const CommandSpec& spec : kCommands) {
     if (spec.name != line.command) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/host/host.h"
 #include "platform/ui/input.h"
 #include "tools/replay/key_names.h"
@@ -63,6 +64,10 @@ struct Command {
 
 // Set-up commands may only come before start and every other command.
 bool IsSetUp(Op op);
+
+// The pointer positions of a drag after its press: `steps` equal steps from
+// `from` to `to`, each rounded to the nearest pixel (halves away from zero).
+std::vector<TPoint> DragPath(TPoint from, TPoint to, int steps);
 
 // Throws ScriptError saying what is wrong with the line.
 Command ParseCommand(const ScriptLine& line);

@@ -1,6 +1,5 @@
 #include "tools/replay/runner.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -17,12 +16,6 @@ namespace {
 
 // The name the program runs under, which gives the application its title.
 constexpr const char* kProgramPath = "mixpaint";
-
-// num / den brought to the nearest integer, halves away from zero (den > 0).
-std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
-  const std::int64_t q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
-  return num < 0 ? -q : q;
-}
 
 }  // namespace
 
@@ -210,18 +203,10 @@ void Runner::Mouse(const Command& c) {
       Release(c.button);
       break;
     case Op::Drag: {
-      const std::int64_t x1 = c.numbers[0];
-      const std::int64_t y1 = c.numbers[1];
-      const std::int64_t x2 = c.numbers[2];
-      const std::int64_t y2 = c.numbers[3];
-      const std::int64_t steps = c.count;
-      MoveTo({c.numbers[0], c.numbers[1]});
+      const TPoint from{c.numbers[0], c.numbers[1]};
+      MoveTo(from);
       Press(mbLeft);
-      for (std::int64_t i = 1; i <= steps; ++i) {
-        const auto x = static_cast<int>(RoundDiv(x1 * (steps - i) + x2 * i, steps));
-        const auto y = static_cast<int>(RoundDiv(y1 * (steps - i) + y2 * i, steps));
-        MoveTo({x, y});
-      }
+      for (const TPoint p : DragPath(from, {c.numbers[2], c.numbers[3]}, c.count)) MoveTo(p);
       Release(mbLeft);
       break;
     }

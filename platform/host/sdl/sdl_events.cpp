@@ -35,15 +35,14 @@ HostEvent SdlEventTranslator::Mouse(HostEvent::Type type, int x, int y) const {
 
 std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_MOUSEMOTION:
-      return Mouse(HostEvent::Type::MouseMove, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: return Mouse(HostEvent::Type::MouseMove, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const std::optional<TMouseButton> button = ButtonFromSdl(event.button.button);
       if (!button) return std::nullopt;
-      HostEvent e = Mouse(event.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Type::MouseDown
-                                                            : HostEvent::Type::MouseUp,
-                          event.button.x, event.button.y);
+      HostEvent e = Mouse(
+          event.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Type::MouseDown : HostEvent::Type::MouseUp,
+          event.button.x, event.button.y);
       e.button = *button;
       return e;
     }
@@ -52,8 +51,8 @@ std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
       m_mods = ModsFromSdl(event.key.keysym.mod);
       const Key key = KeyFromSdl(event.key.keysym);
       if (key == Key::None) return std::nullopt;
-      HostEvent e = OfType(event.type == SDL_KEYDOWN ? HostEvent::Type::KeyDown
-                                                     : HostEvent::Type::KeyUp);
+      HostEvent e =
+          OfType(event.type == SDL_KEYDOWN ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp);
       e.key = key;
       e.repeat = event.type == SDL_KEYDOWN && event.key.repeat != 0;
       e.mods = m_mods;

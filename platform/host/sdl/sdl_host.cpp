@@ -82,8 +82,8 @@ void SdlHost::CreateWindow(const WindowSpec& spec) {
     // SDL copies the pixels into the window's icon at once; the const_cast
     // is for its C signature only.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(spec.icon->argb.data()), spec.icon->width, spec.icon->height,
-        32, spec.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<std::uint32_t*>(spec.icon->argb.data()), spec.icon->width, spec.icon->height, 32,
+        spec.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon != nullptr) {
       SDL_SetWindowIcon(m_window, icon);
       SDL_FreeSurface(icon);
@@ -95,9 +95,8 @@ void SdlHost::CreateWindow(const WindowSpec& spec) {
 
 FrameExtents SdlHost::Frame() const {
   FrameExtents reported;
-  if (m_window != nullptr &&
-      SDL_GetWindowBordersSize(m_window, &reported.top, &reported.left, &reported.bottom,
-                               &reported.right) != 0) {
+  if (m_window != nullptr && SDL_GetWindowBordersSize(m_window, &reported.top, &reported.left,
+                                                      &reported.bottom, &reported.right) != 0) {
     reported = {};
   }
   return FrameOrDefault(reported);
@@ -109,6 +108,9 @@ void SdlHost::PlaceForFrame() {
   const FrameExtents frame = Frame();
   if (frame == m_placedFor) return;
   m_placedFor = frame;
+  // Once, for the frame the window manager first reports: later changes of
+  // frame (a new theme, a restore) leave the window where the user has it.
+  m_keepDesignedPlace = false;
   const TRect client = ClientInOuter(m_designedOuter, frame);
   SDL_SetWindowSize(m_window, client.Width(), client.Height());
   SDL_SetWindowPosition(m_window, client.Left, client.Top);
@@ -181,8 +183,8 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     } else {
       const std::int64_t left = *deadlineMs - NowMs();
       got = left <= 0 ? SDL_PollEvent(&event)
-                      : SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(
-                                                         left, INT_MAX)));
+                      : SDL_WaitEventTimeout(
+                            &event, static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
       if (got == 0 && NowMs() >= *deadlineMs) return std::nullopt;
     }
     if (got == 0) continue;
@@ -193,7 +195,9 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
   }
 }
 
-std::int64_t SdlHost::NowMs() const { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+std::int64_t SdlHost::NowMs() const {
+  return static_cast<std::int64_t>(SDL_GetTicks64());
+}
 
 void SdlHost::SetCapture(bool captured) {
   // Fails only when the window does not have the keyboard; then the press
@@ -210,9 +214,13 @@ std::string ClipboardTextOf(char* text) {
 
 }  // namespace
 
-std::string SdlHost::ClipboardText() { return ClipboardTextOf(SDL_GetClipboardText()); }
+std::string SdlHost::ClipboardText() {
+  return ClipboardTextOf(SDL_GetClipboardText());
+}
 
-void SdlHost::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SdlHost::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
 
 void SdlHost::Beep() {
   if (m_x11 != nullptr) m_x11->Bell();

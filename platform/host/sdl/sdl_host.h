@@ -53,8 +53,8 @@ class SdlHost final : public Host {
 
   SDL_Window* m_window = nullptr;
   TRect m_designedOuter;
-  // The frame the window was last placed for; the designed place holds
-  // until the window manager reports another, or the window has moved.
+  // The frame the window was placed for, and whether it still waits for
+  // the window manager's own.
   FrameExtents m_placedFor;
   bool m_keepDesignedPlace = true;
   std::unique_ptr<X11Desktop> m_x11;

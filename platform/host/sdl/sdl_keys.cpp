@@ -14,25 +14,35 @@ struct KeyRow {
 // Keys with a name of their own. The keypad's digit keys are listed apart
 // because Num Lock decides what they are.
 constexpr std::array kNamedKeys{
-    KeyRow{SDLK_BACKSPACE, 8},    KeyRow{SDLK_TAB, 9},          KeyRow{SDLK_RETURN, 13},
-    KeyRow{SDLK_KP_ENTER, 13},    KeyRow{SDLK_LSHIFT, 16},      KeyRow{SDLK_RSHIFT, 16},
-    KeyRow{SDLK_LCTRL, 17},       KeyRow{SDLK_RCTRL, 17},       KeyRow{SDLK_LALT, 18},
-    KeyRow{SDLK_RALT, 18},        KeyRow{SDLK_PAUSE, 19},       KeyRow{SDLK_CAPSLOCK, 20},
-    KeyRow{SDLK_ESCAPE, 27},      KeyRow{SDLK_SPACE, 32},       KeyRow{SDLK_PAGEUP, 33},
-    KeyRow{SDLK_PAGEDOWN, 34},    KeyRow{SDLK_END, 35},         KeyRow{SDLK_HOME, 36},
-    KeyRow{SDLK_LEFT, 37},        KeyRow{SDLK_UP, 38},          KeyRow{SDLK_RIGHT, 39},
-    KeyRow{SDLK_DOWN, 40},        KeyRow{SDLK_PRINTSCREEN, 44}, KeyRow{SDLK_INSERT, 45},
-    KeyRow{SDLK_DELETE, 46},      KeyRow{SDLK_LGUI, 91},        KeyRow{SDLK_RGUI, 92},
-    KeyRow{SDLK_APPLICATION, 93}, KeyRow{SDLK_KP_MULTIPLY, 106}, KeyRow{SDLK_KP_PLUS, 107},
-    KeyRow{SDLK_KP_MINUS, 109},   KeyRow{SDLK_KP_DIVIDE, 111},  KeyRow{SDLK_F1, 112},
-    KeyRow{SDLK_F2, 113},         KeyRow{SDLK_F3, 114},         KeyRow{SDLK_F4, 115},
-    KeyRow{SDLK_F5, 116},         KeyRow{SDLK_F6, 117},         KeyRow{SDLK_F7, 118},
-    KeyRow{SDLK_F8, 119},         KeyRow{SDLK_F9, 120},         KeyRow{SDLK_F10, 121},
-    KeyRow{SDLK_F11, 122},        KeyRow{SDLK_F12, 123},        KeyRow{SDLK_NUMLOCKCLEAR, 144},
-    KeyRow{SDLK_SCROLLLOCK, 145}, KeyRow{SDLK_SEMICOLON, 186},  KeyRow{SDLK_EQUALS, 187},
-    KeyRow{SDLK_COMMA, 188},      KeyRow{SDLK_MINUS, 189},      KeyRow{SDLK_PERIOD, 190},
-    KeyRow{SDLK_SLASH, 191},      KeyRow{SDLK_BACKQUOTE, 192},  KeyRow{SDLK_LEFTBRACKET, 219},
-    KeyRow{SDLK_BACKSLASH, 220},  KeyRow{SDLK_RIGHTBRACKET, 221}, KeyRow{SDLK_QUOTE, 222},
+    KeyRow{SDLK_BACKSPACE, 8},      KeyRow{SDLK_TAB, 9},
+    KeyRow{SDLK_RETURN, 13},        KeyRow{SDLK_KP_ENTER, 13},
+    KeyRow{SDLK_LSHIFT, 16},        KeyRow{SDLK_RSHIFT, 16},
+    KeyRow{SDLK_LCTRL, 17},         KeyRow{SDLK_RCTRL, 17},
+    KeyRow{SDLK_LALT, 18},          KeyRow{SDLK_RALT, 18},
+    KeyRow{SDLK_PAUSE, 19},         KeyRow{SDLK_CAPSLOCK, 20},
+    KeyRow{SDLK_ESCAPE, 27},        KeyRow{SDLK_SPACE, 32},
+    KeyRow{SDLK_PAGEUP, 33},        KeyRow{SDLK_PAGEDOWN, 34},
+    KeyRow{SDLK_END, 35},           KeyRow{SDLK_HOME, 36},
+    KeyRow{SDLK_LEFT, 37},          KeyRow{SDLK_UP, 38},
+    KeyRow{SDLK_RIGHT, 39},         KeyRow{SDLK_DOWN, 40},
+    KeyRow{SDLK_PRINTSCREEN, 44},   KeyRow{SDLK_INSERT, 45},
+    KeyRow{SDLK_DELETE, 46},        KeyRow{SDLK_LGUI, 91},
+    KeyRow{SDLK_RGUI, 92},          KeyRow{SDLK_APPLICATION, 93},
+    KeyRow{SDLK_KP_MULTIPLY, 106},  KeyRow{SDLK_KP_PLUS, 107},
+    KeyRow{SDLK_KP_MINUS, 109},     KeyRow{SDLK_KP_DIVIDE, 111},
+    KeyRow{SDLK_F1, 112},           KeyRow{SDLK_F2, 113},
+    KeyRow{SDLK_F3, 114},           KeyRow{SDLK_F4, 115},
+    KeyRow{SDLK_F5, 116},           KeyRow{SDLK_F6, 117},
+    KeyRow{SDLK_F7, 118},           KeyRow{SDLK_F8, 119},
+    KeyRow{SDLK_F9, 120},           KeyRow{SDLK_F10, 121},
+    KeyRow{SDLK_F11, 122},          KeyRow{SDLK_F12, 123},
+    KeyRow{SDLK_NUMLOCKCLEAR, 144}, KeyRow{SDLK_SCROLLLOCK, 145},
+    KeyRow{SDLK_SEMICOLON, 186},    KeyRow{SDLK_EQUALS, 187},
+    KeyRow{SDLK_COMMA, 188},        KeyRow{SDLK_MINUS, 189},
+    KeyRow{SDLK_PERIOD, 190},       KeyRow{SDLK_SLASH, 191},
+    KeyRow{SDLK_BACKQUOTE, 192},    KeyRow{SDLK_LEFTBRACKET, 219},
+    KeyRow{SDLK_BACKSLASH, 220},    KeyRow{SDLK_RIGHTBRACKET, 221},
+    KeyRow{SDLK_QUOTE, 222},
 };
 
 // The keypad's digit keys: with Num Lock the digits, without it the
@@ -43,10 +53,12 @@ struct KeypadRow {
   int withoutNumLock;
 };
 constexpr std::array kKeypad{
-    KeypadRow{SDLK_KP_0, 96, 45},  KeypadRow{SDLK_KP_1, 97, 35},  KeypadRow{SDLK_KP_2, 98, 40},
-    KeypadRow{SDLK_KP_3, 99, 34},  KeypadRow{SDLK_KP_4, 100, 37}, KeypadRow{SDLK_KP_5, 101, 12},
-    KeypadRow{SDLK_KP_6, 102, 39}, KeypadRow{SDLK_KP_7, 103, 36}, KeypadRow{SDLK_KP_8, 104, 38},
-    KeypadRow{SDLK_KP_9, 105, 33}, KeypadRow{SDLK_KP_PERIOD, 110, 46},
+    KeypadRow{SDLK_KP_0, 96, 45},       KeypadRow{SDLK_KP_1, 97, 35},
+    KeypadRow{SDLK_KP_2, 98, 40},       KeypadRow{SDLK_KP_3, 99, 34},
+    KeypadRow{SDLK_KP_4, 100, 37},      KeypadRow{SDLK_KP_5, 101, 12},
+    KeypadRow{SDLK_KP_6, 102, 39},      KeypadRow{SDLK_KP_7, 103, 36},
+    KeypadRow{SDLK_KP_8, 104, 38},      KeypadRow{SDLK_KP_9, 105, 33},
+    KeypadRow{SDLK_KP_PERIOD, 110, 46},
 };
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace mp {
 inline constexpr FrameExtents kDefaultFrame{8, 31, 8, 8};
 
 constexpr FrameExtents FrameOrDefault(const FrameExtents& reported) {
-  const bool none = reported.left <= 0 && reported.top <= 0 && reported.right <= 0 &&
-                    reported.bottom <= 0;
+  const bool none =
+      reported.left <= 0 && reported.top <= 0 && reported.right <= 0 && reported.bottom <= 0;
   return none ? kDefaultFrame : reported;
 }
 
@@ -30,10 +30,11 @@ constexpr int Clamp(long long v, int lo, int hi) {
 constexpr TRect ClientInOuter(const TRect& outer, const FrameExtents& frame) {
   using frame_detail::Clamp;
   using frame_detail::kCoordLimit;
-  const int left = Clamp(static_cast<long long>(outer.Left) + frame.left, -kCoordLimit, kCoordLimit);
+  const int left =
+      Clamp(static_cast<long long>(outer.Left) + frame.left, -kCoordLimit, kCoordLimit);
   const int top = Clamp(static_cast<long long>(outer.Top) + frame.top, -kCoordLimit, kCoordLimit);
-  const int width = Clamp(static_cast<long long>(outer.Right) - outer.Left - frame.left - frame.right,
-                          1, kCoordLimit);
+  const int width = Clamp(
+      static_cast<long long>(outer.Right) - outer.Left - frame.left - frame.right, 1, kCoordLimit);
   const int height = Clamp(
       static_cast<long long>(outer.Bottom) - outer.Top - frame.top - frame.bottom, 1, kCoordLimit);
   return {left, top, left + width, top + height};

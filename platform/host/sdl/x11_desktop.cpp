@@ -19,7 +19,9 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMinDpi = 1.0;
 constexpr double kMaxDpi = 4800.0;
 
-Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
+Display* AsDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
 
 int RoundDpi(double dpi) {
   if (!std::isfinite(dpi) || dpi < kMinDpi || dpi > kMaxDpi) return 0;
@@ -51,7 +53,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Open() {
   return std::unique_ptr<X11Desktop>(new X11Desktop(display));
 }
 
-X11Desktop::~X11Desktop() { XCloseDisplay(AsDisplay(m_display)); }
+X11Desktop::~X11Desktop() {
+  XCloseDisplay(AsDisplay(m_display));
+}
 
 int X11Desktop::PixelsPerInch() const {
   Display* display = AsDisplay(m_display);

@@ -1,0 +1,24 @@
+// Builds a window from the text of its definition. The window object's class
+// must be the form's own (TForm1); its name becomes the form's Name. Each
+// object placed on it is created with the form as owner and the enclosing
+// object as parent, named, stored in the form's published field of that
+// name, then given its values in the order written; an event is bound when
+// its line is read, to the published method of that name, wrapped so that
+// each call is counted (TForm::CountCall) before the method runs.
+#pragma once
+
+#include <string_view>
+
+#include "platform/streaming/class_registry.h"
+#include "platform/streaming/definition_error.h"
+#include "platform/streaming/platform_classes.h"
+#include "platform/ui/form.h"
+
+namespace mp {
+
+// Throws DefinitionError naming the line at fault. What was built before the
+// fault stays owned by the form.
+void ReadForm(TForm& form, std::string_view definition,
+              const ClassRegistry& classes = PlatformClasses());
+
+}  // namespace mp

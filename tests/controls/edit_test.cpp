@@ -1,0 +1,494 @@
+// TEdit driven through the window's own input: keys, typed text, the mouse
+// and the host's clipboard; the text, selection, events and pixels they leave.
+#include "platform/controls/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/font.h"
+#include "platform/ui/timer_queue.h"
+#include "platform/ui/utf8.h"
+#include "tests/support/form_fixture.h"
+
+namespace mp {
+namespace {
+
+constexpr int kLeft = 20;
+constexpr int kTop = 30;
+constexpr int kWidth = 120;
+constexpr int kHeight = 21;
+
+struct EditFixture {
+  explicit EditFixture(const std::string& startText = {}) {
+    edit = f.Add<TEdit>("Edit1", kLeft, kTop, kWidth, kHeight);
+    other = f.Add<TEdit>("Edit2", kLeft, kTop + 40, kWidth, kHeight);
+    edit->SetTabOrder(0);
+    other->SetTabOrder(1);
+    edit->SetText(startText);
+    edit->OnChange = [this](TObject* sender) {
+      EXPECT_EQ(sender, edit);
+      ++changes;
+    };
+    f.Show();  // Edit1 takes focus at start-up
+  }
+
+  // The x (in the window) of the boundary before character `index`.
+  [[nodiscard]] int XOf(int index) const {
+    const std::u32string text = U32(edit->Text());
+    std::u32string prefix = text.substr(0, static_cast<std::size_t>(index));
+    return kLeft + 3 + edit->Font().Face().TextWidth(Utf8(prefix));
+  }
+  // The middle of character `index`.
+  [[nodiscard]] int MidOf(int index) const { return (XOf(index) + XOf(index + 1)) / 2; }
+
+  void Select(int start, int length) {
+    edit->SetSelStart(start);
+    edit->SetSelLength(length);
+  }
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return RGBFromPixel(f.host.Screen().Row(y)[x]); }
+
+  static std::u32string U32(const std::string& s) {
+    std::u32string out;
+    for (char32_t c : DecodeUtf8(s)) out += c;
+    return out;
+  }
+  static std::string Utf8(const std::u32string& s) { return EncodeUtf8(s); }
+
+  testing::FormFixture f;
+  TEdit* edit = nullptr;
+  TEdit* other = nullptr;
+  int changes = 0;
+};
+
+// One step of input: a key tapped with modifiers, or text typed.
+struct Input {
+  Key key = Key::None;
+  unsigned mods = 0;
+  std::string typed;
+};
+Input K(Key key, unsigned mods = 0) {
+  return {key, mods, {}};
+}
+Input T(std::string text) {
+  return {Key::None, 0, std::move(text)};
+}
+
+void Apply(testing::FormFixture& f, const std::vector<Input>& inputs) {
+  for (const Input& in : inputs) {
+    if (in.key != Key::None) {
+      f.drive.KeyTap(in.key, in.mods);
+    } else {
+      f.drive.Type(in.typed);
+    }
+  }
+}
+
+TEST(Edit, EditingSequences) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int selStart;
+    int selLength;
+    std::vector<Input> inputs;
+    std::string wantText;
+    int wantStart;
+    int wantLength;
+    int wantChanges;
+  };
+  const Key A = KeyFromCode('A');
+  const std::vector<Case> cases = {
+      {"typing replaces the selection", "hello", 1, 3, {T("X")}, "hXo", 2, 0, 1},
+      {"typing the selected text again", "abc", 1, 1, {T("b")}, "abc", 2, 0, 0},
+      {"each typed character is a change", "", 0, 0, {T("цвет")}, "цвет", 4, 0, 4},
+      {"backspace at the start", "abc", 0, 0, {K(Key::Backspace)}, "abc", 0, 0, 0},
+      {"backspace at the end", "abc", 3, 0, {K(Key::Backspace)}, "ab", 2, 0, 1},
+      {"backspace deletes the selection", "abc", 0, 3, {K(Key::Backspace)}, "", 0, 0, 1},
+      {"delete at the end", "abc", 3, 0, {K(Key::Delete)}, "abc", 3, 0, 0},
+      {"delete at the start", "abc", 0, 0, {K(Key::Delete)}, "bc", 0, 0, 1},
+      {"ctrl+delete deletes to the end", "abcdef", 2, 0, {K(Key::Delete, kModCtrl)}, "ab", 2, 0, 1},
+      {"control characters type nothing",
+       "abc",
+       3,
+       0,
+       {K(Key::Enter), K(Key::Escape), K(Key::Backspace, kModCtrl), T("\t\x02\x7F")},
+       "abc",
+       3,
+       0,
+       0},
+      {"shift+end selects to the end",
+       "hello world",
+       0,
+       0,
+       {K(Key::End, kModShift)},
+       "hello world",
+       0,
+       11,
+       0},
+      {"shift+home selects to the start",
+       "hello world",
+       11,
+       0,
+       {K(Key::Home, kModShift)},
+       "hello world",
+       0,
+       11,
+       0},
+      {"home and end collapse", "hello", 1, 2, {K(Key::End), K(Key::Home)}, "hello", 0, 0, 0},
+      {"shift+right extends",
+       "hello",
+       1,
+       0,
+       {K(Key::Right, kModShift), K(Key::Right, kModShift)},
+       "hello",
+       1,
+       2,
+       0},
+      {"left collapses a selection to its start", "hello", 1, 3, {K(Key::Left)}, "hello", 1, 0, 0},
+      {"right collapses a selection to its end", "hello", 1, 3, {K(Key::Right)}, "hello", 4, 0, 0},
+      {"left and right stop at the ends",
+       "ab",
+       0,
+       0,
+       {K(Key::Left), K(Key::End), K(Key::Right)},
+       "ab",
+       2,
+       0,
+       0},
+      {"ctrl+right to the next word",
+       "one two  three",
+       0,
+       0,
+       {K(Key::Right, kModCtrl)},
+       "one two  three",
+       4,
+       0,
+       0},
+      {"ctrl+right skips the run of spaces",
+       "one two  three",
+       4,
+       0,
+       {K(Key::Right, kModCtrl)},
+       "one two  three",
+       9,
+       0,
+       0},
+      {"ctrl+right at the last word",
+       "one two  three",
+       9,
+       0,
+       {K(Key::Right, kModCtrl)},
+       "one two  three",
+       14,
+       0,
+       0},
+      {"ctrl+left to the word start",
+       "one two  three",
+       14,
+       0,
+       {K(Key::Left, kModCtrl), K(Key::Left, kModCtrl)},
+       "one two  three",
+       4,
+       0,
+       0},
+      {"ctrl+shift+left selects a word",
+       "one two",
+       7,
+       0,
+       {K(Key::Left, kModCtrl | kModShift)},
+       "one two",
+       4,
+       3,
+       0},
+      {"ctrl+a selects all", "abc", 1, 0, {K(A, kModCtrl)}, "abc", 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFixture fx(c.text);
+    fx.Select(c.selStart, c.selLength);
+    Apply(fx.f, c.inputs);
+    EXPECT_EQ(fx.edit->Text(), c.wantText);
+    EXPECT_EQ(fx.edit->SelStart(), c.wantStart);
+    EXPECT_EQ(fx.edit->SelLength(), c.wantLength);
+    EXPECT_EQ(fx.changes, c.wantChanges);
+  }
+}
+
+TEST(Edit, ClipboardThroughTheHost) {
+  struct Case {
+    const char* what;
+    Input input;
+    std::string clipBefore;
+    std::string wantText;
+    std::string wantClip;
+    int wantChanges;
+  };
+  const Key C = KeyFromCode('C');
+  const Key V = KeyFromCode('V');
+  const Key X = KeyFromCode('X');
+  // Every case starts from "hello world" with "world" selected.
+  const std::vector<Case> cases = {
+      {"ctrl+c copies", K(C, kModCtrl), "old", "hello world", "world", 0},
+      {"ctrl+insert copies", K(Key::Insert, kModCtrl), "old", "hello world", "world", 0},
+      {"ctrl+x cuts", K(X, kModCtrl), "old", "hello ", "world", 1},
+      {"shift+delete cuts", K(Key::Delete, kModShift), "old", "hello ", "world", 1},
+      {"ctrl+v pastes", K(V, kModCtrl), "there", "hello there", "there", 1},
+      {"shift+insert pastes", K(Key::Insert, kModShift), "there", "hello there", "there", 1},
+      {"paste takes the first line", K(V, kModCtrl), "one\r\ntwo", "hello one", "one\r\ntwo", 1},
+      {"paste of the same text", K(V, kModCtrl), "world", "hello world", "world", 0},
+      {"paste of nothing deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFixture fx("hello world");
+    fx.Select(6, 5);
+    fx.f.host.SetClipboardText(c.clipBefore);
+    Apply(fx.f, {c.input});
+    EXPECT_EQ(fx.edit->Text(), c.wantText);
+    EXPECT_EQ(fx.f.host.ClipboardText(), c.wantClip);
+    EXPECT_EQ(fx.changes, c.wantChanges);
+  }
+
+  // Copying or cutting nothing leaves the clipboard alone.
+  EditFixture fx("abc");
+  fx.Select(1, 0);
+  fx.f.host.SetClipboardText("kept");
+  Apply(fx.f, {K(C, kModCtrl), K(X, kModCtrl)});
+  EXPECT_EQ(fx.f.host.ClipboardText(), "kept");
+  EXPECT_EQ(fx.edit->Text(), "abc");
+}
+
+TEST(Edit, UndoIsOneLevelAndASecondUndoRedoes) {
+  const Key Z = KeyFromCode('Z');
+  EditFixture fx("hello");
+  fx.Select(5, 0);
+  fx.f.drive.Type("a");
+  fx.f.drive.Type("b");  // typed in a row: one step
+  ASSERT_EQ(fx.edit->Text(), "helloab");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "hello");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "helloab");
+  EXPECT_EQ(fx.changes, 4);
+
+  // Undoing a deletion brings the text back selected.
+  fx.Select(0, 5);
+  fx.f.drive.KeyTap(Key::Delete);
+  ASSERT_EQ(fx.edit->Text(), "ab");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "helloab");
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 5);
+
+  // SetText forgets the undo step.
+  fx.edit->SetText("new");
+  const int before = fx.changes;
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "new");
+  EXPECT_EQ(fx.changes, before);
+}
+
+TEST(Edit, SetTextRaisesOnChangeOnlyForANewTextAndPutsTheCaretAtTheStart) {
+  EditFixture fx;
+  fx.edit->SetText("abc");
+  EXPECT_EQ(fx.changes, 1);
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 0);
+  fx.Select(1, 2);
+  fx.edit->SetText("abc");  // the same text: nothing at all, the selection stays
+  EXPECT_EQ(fx.changes, 1);
+  EXPECT_EQ(fx.edit->SelStart(), 1);
+  EXPECT_EQ(fx.edit->SelLength(), 2);
+  fx.edit->SetText("");
+  EXPECT_EQ(fx.changes, 2);
+  // Bad UTF-8 reads back as replacement characters and compares as such.
+  fx.edit->SetText("a\xFF");
+  EXPECT_EQ(fx.edit->Text(), "a\xEF\xBF\xBD");
+  fx.edit->SetText("a\xFF");
+  EXPECT_EQ(fx.changes, 3);
+}
+
+TEST(Edit, SelectionSettersClamp) {
+  EditFixture fx("hello");
+  fx.Select(2, 100);
+  EXPECT_EQ(fx.edit->SelStart(), 2);
+  EXPECT_EQ(fx.edit->SelLength(), 3);
+  fx.Select(-5, 2);
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 2);
+  fx.edit->SetSelStart(3);
+  fx.edit->SetSelLength(-2147483647 - 1);
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 3);
+}
+
+TEST(Edit, FocusByKeyboardOrStartUpSelectsAllAClickPlacesTheCaret) {
+  EditFixture fx("hello");
+  EXPECT_TRUE(fx.edit->Focused());
+  EXPECT_EQ(fx.edit->SelLength(), 5);  // start-up
+
+  fx.f.drive.KeyTap(Key::Tab);
+  ASSERT_TRUE(fx.other->Focused());
+  fx.edit->SetSelStart(1);
+  fx.f.drive.KeyTap(Key::Tab, kModShift);
+  ASSERT_TRUE(fx.edit->Focused());
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 5);
+
+  fx.f.drive.KeyTap(Key::Tab);
+  fx.f.drive.Click(mbLeft, fx.XOf(2), kTop + 10);
+  ASSERT_TRUE(fx.edit->Focused());
+  EXPECT_EQ(fx.edit->SelStart(), 2);
+  EXPECT_EQ(fx.edit->SelLength(), 0);
+
+  fx.edit->SetAutoSelect(false);
+  fx.f.drive.KeyTap(Key::Tab);
+  fx.f.drive.KeyTap(Key::Tab, kModShift);
+  EXPECT_EQ(fx.edit->SelStart(), 2);
+  EXPECT_EQ(fx.edit->SelLength(), 0);
+}
+
+TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
+  EditFixture fx("one two three");
+  fx.f.drive.MoveTo(fx.MidOf(4) - 1, kTop + 10);  // the left half of 't' of "two"
+  fx.f.drive.Press(mbLeft);
+  EXPECT_EQ(fx.edit->SelStart(), 4);
+  fx.f.drive.MoveTo(kLeft + kWidth + 200, kTop + 300);  // far outside: captured
+  EXPECT_EQ(fx.edit->SelStart(), 4);
+  EXPECT_EQ(fx.edit->SelLength(), 9);
+  fx.f.drive.MoveTo(kLeft - 50, kTop + 10);  // back past the start: the anchor holds
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 4);
+  fx.f.drive.Release(mbLeft);
+  fx.f.drive.MoveTo(fx.XOf(13), kTop + 10);  // moves after the release select nothing
+  EXPECT_EQ(fx.edit->SelLength(), 4);
+
+  // Shift+click extends from the anchor.
+  fx.Select(1, 0);
+  fx.f.drive.SetHeldMods(kModShift);
+  fx.f.drive.Click(mbLeft, fx.XOf(3), kTop + 10);
+  fx.f.drive.SetHeldMods(0);
+  EXPECT_EQ(fx.edit->SelStart(), 1);
+  EXPECT_EQ(fx.edit->SelLength(), 2);
+
+  // A double click on the right half of the last letter of "two".
+  fx.f.drive.Wait(1000);
+  fx.f.drive.Click(mbLeft, fx.MidOf(6) + 1, kTop + 10);
+  fx.f.drive.Click(mbLeft, fx.MidOf(6) + 1, kTop + 10);
+  EXPECT_EQ(fx.edit->SelStart(), 4);
+  EXPECT_EQ(fx.edit->SelLength(), 3);
+}
+
+TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
+  EditFixture fx;
+  fx.edit->SetWidth(40);
+  fx.f.drive.Click(mbLeft, kLeft + 5, kTop + 10);
+  const std::string text = "0123456789012345678901234567890123456789";
+  fx.f.drive.Type(text);
+  const int n = static_cast<int>(text.size());
+  ASSERT_EQ(fx.edit->SelStart(), n);
+  // Clicks apart in time, so that none is a double click.
+  auto clickAt = [&](int x) {
+    fx.f.drive.Wait(600);
+    fx.f.drive.Click(mbLeft, x, kTop + 10);
+  };
+  // The start scrolled out: a click at the left edge lands far into the text.
+  clickAt(kLeft + 3);
+  EXPECT_GT(fx.edit->SelStart(), n - 10);
+  fx.f.drive.KeyTap(Key::Home);
+  clickAt(kLeft + 3);
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  fx.f.drive.KeyTap(Key::End);
+  clickAt(kLeft + 40 - 4);
+  EXPECT_EQ(fx.edit->SelStart(), n);
+  // Shrinking the text brings its start back into view.
+  fx.edit->SetText("12");
+  clickAt(fx.XOf(1));
+  EXPECT_EQ(fx.edit->SelStart(), 1);
+}
+
+TEST(Edit, AHugeOrBrokenPasteStaysUsable) {
+  EditFixture fx;
+  std::string huge(300000, 'w');
+  huge += "\xFF\xC0tail\nsecond line";
+  fx.f.host.SetClipboardText(huge);
+  fx.f.drive.KeyTap(KeyFromCode('V'), kModCtrl);
+  const int n = 300000 + 2 + 4;  // each bad byte reads as one replacement character
+  EXPECT_EQ(fx.edit->SelStart(), n);
+  EXPECT_EQ(fx.edit->Text().substr(300000), "\xEF\xBF\xBD\xEF\xBF\xBDtail");
+  fx.f.drive.KeyTap(Key::Home);
+  fx.f.drive.Click(mbLeft, fx.XOf(1), kTop + 10);
+  EXPECT_EQ(fx.edit->SelStart(), 1);
+  fx.f.drive.KeyTap(Key::End, kModShift);
+  fx.f.drive.KeyTap(Key::Backspace);
+  EXPECT_EQ(fx.edit->Text(), "w");
+}
+
+TEST(Edit, CaretBlinksThenStaysShownAndNoTimerRunsOnceIdle) {
+  EditFixture fx;
+  const int caretX = kLeft + 3;
+  const int caretY = kTop + kHeight / 2;
+  auto caretShown = [&] { return fx.ScreenAt(caretX, caretY) == RGB(0, 0, 0); };
+  auto timerRunning = [] { return TimerQueue::Instance().NextDue().has_value(); };
+
+  EXPECT_TRUE(caretShown());
+  fx.f.drive.Wait(530);
+  EXPECT_FALSE(caretShown());
+  fx.f.drive.Wait(530);
+  EXPECT_TRUE(caretShown());
+  fx.f.drive.Wait(5000 - 1060 - 1);
+  EXPECT_TRUE(timerRunning());
+  fx.f.drive.Wait(1);  // 5 s without input
+  EXPECT_FALSE(timerRunning());
+  EXPECT_TRUE(caretShown());
+  fx.f.drive.Wait(20000);
+  EXPECT_TRUE(caretShown());
+
+  fx.f.drive.KeyTap(Key::Home);  // input wakes the blink again
+  EXPECT_TRUE(timerRunning());
+  fx.f.drive.Wait(530);
+  EXPECT_FALSE(caretShown());
+  fx.f.drive.KeyTap(Key::Home);  // ... and shows the caret at once
+  EXPECT_TRUE(caretShown());
+
+  fx.f.drive.KeyTap(Key::Tab);
+  EXPECT_FALSE(caretShown());
+}
+
+TEST(Edit, PaintsColorBehindTheTextAndTheSelectionOnlyWhileFocused) {
+  EditFixture fx("WWWW");
+  auto countIn = [&](int top, TColor color) {
+    int n = 0;
+    for (int y = top + 1; y < top + kHeight - 1; ++y) {
+      for (int x = kLeft + 1; x < kLeft + kWidth - 1; ++x) n += fx.ScreenAt(x, y) == color;
+    }
+    return n;
+  };
+  const TColor highlight = RGB(0, 120, 215);
+  EXPECT_GT(countIn(kTop, highlight), 20);  // "WWWW" selected at start-up
+  fx.f.drive.KeyTap(Key::Tab);
+  EXPECT_EQ(countIn(kTop, highlight), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 4);  // still selected, just not shown
+
+  const TColor swatch = RGB(200, 30, 40);
+  fx.edit->SetColor(swatch);
+  fx.f.drive.Pump();
+  const int textY = kTop + kHeight / 2;
+  EXPECT_EQ(fx.ScreenAt(kLeft + 1, kTop + 1), swatch);
+  EXPECT_EQ(fx.ScreenAt(fx.XOf(4) + 3, textY), swatch);  // behind the text line
+  EXPECT_NE(fx.ScreenAt(kLeft, kTop), swatch);           // the border stays
+  bool inked = false;                                    // the text itself stays dark
+  for (int x = fx.XOf(0); x < fx.XOf(1); ++x) {
+    const TColor c = fx.ScreenAt(x, textY);
+    const auto r = c & 0xFF;
+    const auto g = (c >> 8) & 0xFF;
+    const auto b = (c >> 16) & 0xFF;
+    inked = inked || (r < 100 && g < 100 && b < 100);
+  }
+  EXPECT_TRUE(inked);
+}
+
+}  // namespace
+}  // namespace mp

@@ -1,0 +1,229 @@
+// The SDL host's translations that need no display: keys, modifiers and
+// events into the platform's, the frame rule, and Xft.dpi values.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/sdl_keys.h"
+#include "platform/host/sdl/window_frame.h"
+#include "platform/host/sdl/x11_desktop.h"
+
+namespace mp {
+namespace {
+
+SDL_Keysym Keysym(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+  SDL_Keysym k{};
+  k.sym = sym;
+  k.scancode = scancode;
+  k.mod = mod;
+  return k;
+}
+
+TEST(SdlKeys, TableGivesVirtualKeys) {
+  struct Case {
+    SDL_Keysym keysym;
+    int code;
+  };
+  const Case cases[] = {
+      {Keysym(SDLK_a, SDL_SCANCODE_A), 'A'},
+      {Keysym(SDLK_z, SDL_SCANCODE_Z), 'Z'},
+      {Keysym(SDLK_0, SDL_SCANCODE_0), '0'},
+      {Keysym(SDLK_9, SDL_SCANCODE_9), '9'},
+      // A layout moves letters: the key that types "y" is Y.
+      {Keysym(SDLK_y, SDL_SCANCODE_Z), 'Y'},
+      // A layout without Latin letters: the key's place decides.
+      {Keysym(0x0444, SDL_SCANCODE_A), 'A'},
+      {Keysym(SDLK_AMPERSAND, SDL_SCANCODE_1), '1'},
+      {Keysym(0x00E0, SDL_SCANCODE_0), '0'},
+      {Keysym(SDLK_TAB, SDL_SCANCODE_TAB), 9},
+      {Keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), 13},
+      {Keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), 13},
+      {Keysym(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), 8},
+      {Keysym(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), 27},
+      {Keysym(SDLK_SPACE, SDL_SCANCODE_SPACE), 32},
+      {Keysym(SDLK_UP, SDL_SCANCODE_UP), 38},
+      {Keysym(SDLK_DOWN, SDL_SCANCODE_DOWN), 40},
+      {Keysym(SDLK_LEFT, SDL_SCANCODE_LEFT), 37},
+      {Keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT), 39},
+      {Keysym(SDLK_HOME, SDL_SCANCODE_HOME), 36},
+      {Keysym(SDLK_END, SDL_SCANCODE_END), 35},
+      {Keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), 33},
+      {Keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN), 34},
+      {Keysym(SDLK_INSERT, SDL_SCANCODE_INSERT), 45},
+      {Keysym(SDLK_DELETE, SDL_SCANCODE_DELETE), 46},
+      {Keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), 16},
+      {Keysym(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 17},
+      {Keysym(SDLK_LALT, SDL_SCANCODE_LALT), 18},
+      {Keysym(SDLK_F1, SDL_SCANCODE_F1), 112},
+      {Keysym(SDLK_F12, SDL_SCANCODE_F12), 123},
+      {Keysym(SDLK_MINUS, SDL_SCANCODE_MINUS), 189},
+      // The keypad's digits depend on Num Lock.
+      {Keysym(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), 104},
+      {Keysym(SDLK_KP_8, SDL_SCANCODE_KP_8), 38},
+      {Keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), 46},
+      // Keys the platform has no code for.
+      {Keysym(SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP), 0},
+      {Keysym(0x00DF, SDL_SCANCODE_MINUS), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyCode(KeyFromSdl(c.keysym)), c.code)
+        << "sym " << c.keysym.sym << " scancode " << c.keysym.scancode;
+  }
+}
+
+TEST(SdlKeys, ModifiersEitherSide) {
+  EXPECT_EQ(ModsFromSdl(KMOD_NONE), 0U);
+  EXPECT_EQ(ModsFromSdl(KMOD_RSHIFT), unsigned{kModShift});
+  EXPECT_EQ(ModsFromSdl(KMOD_LCTRL | KMOD_RALT), kModCtrl | kModAlt);
+  // Lock keys are no modifiers.
+  EXPECT_EQ(ModsFromSdl(KMOD_NUM | KMOD_CAPS), 0U);
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event ButtonEvent(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event WindowEvent(Uint8 what, Uint32 windowId) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = windowId;
+  return e;
+}
+
+TEST(SdlEvents, MouseCarriesModifiersOfTheKeysBeforeIt) {
+  SdlEventTranslator t;
+  ASSERT_TRUE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT)));
+  // Coordinates outside the window arrive as they are (a captured drag).
+  const auto down = t.Translate(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, -5, 700));
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->type, HostEvent::Type::MouseDown);
+  EXPECT_EQ(down->button, mbRight);
+  EXPECT_EQ(down->x, -5);
+  EXPECT_EQ(down->y, 700);
+  EXPECT_EQ(down->mods, unsigned{kModShift});
+  ASSERT_TRUE(t.Translate(KeyEvent(SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE)));
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 10;
+  move.motion.y = 20;
+  const auto moved = t.Translate(move);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->type, HostEvent::Type::MouseMove);
+  EXPECT_EQ(moved->mods, 0U);
+  EXPECT_EQ(t.Translate(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2))->button, mbMiddle);
+  // The side buttons mean nothing to the platform.
+  EXPECT_FALSE(t.Translate(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 2)));
+}
+
+TEST(SdlEvents, KeysTextAndRepeat) {
+  SdlEventTranslator t;
+  const auto first = t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_UP, KMOD_NONE));
+  const auto again = t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_UP, KMOD_NONE, 1));
+  const auto up = t.Translate(KeyEvent(SDL_KEYUP, SDLK_UP, KMOD_NONE));
+  ASSERT_TRUE(first && again && up);
+  EXPECT_EQ(first->type, HostEvent::Type::KeyDown);
+  EXPECT_EQ(first->key, Key::Up);
+  EXPECT_FALSE(first->repeat);
+  EXPECT_TRUE(again->repeat);
+  EXPECT_EQ(up->type, HostEvent::Type::KeyUp);
+  EXPECT_EQ(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL))->mods, unsigned{kModCtrl});
+  EXPECT_FALSE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_VOLUMEUP, KMOD_NONE)));
+
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s",
+                "\xC3\xA9"
+                "1");
+  const auto typed = t.Translate(text);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->type, HostEvent::Type::Text);
+  EXPECT_EQ(typed->text,
+            "\xC3\xA9"
+            "1");
+  text.text.text[0] = '\0';
+  EXPECT_FALSE(t.Translate(text));
+}
+
+TEST(SdlEvents, WindowEventsOfThisWindowOnly) {
+  SdlEventTranslator t;
+  t.SetWindowId(7);
+  struct Case {
+    Uint8 what;
+    std::optional<HostEvent::Type> type;
+  };
+  const Case cases[] = {
+      {SDL_WINDOWEVENT_SIZE_CHANGED, HostEvent::Type::Geometry},
+      {SDL_WINDOWEVENT_MOVED, HostEvent::Type::Geometry},
+      {SDL_WINDOWEVENT_MAXIMIZED, HostEvent::Type::Geometry},
+      {SDL_WINDOWEVENT_MINIMIZED, HostEvent::Type::Geometry},
+      {SDL_WINDOWEVENT_RESTORED, HostEvent::Type::Geometry},
+      {SDL_WINDOWEVENT_EXPOSED, HostEvent::Type::Expose},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, HostEvent::Type::Activate},
+      {SDL_WINDOWEVENT_FOCUS_LOST, HostEvent::Type::Deactivate},
+      {SDL_WINDOWEVENT_CLOSE, HostEvent::Type::Close},
+      {SDL_WINDOWEVENT_ENTER, std::nullopt},
+      {SDL_WINDOWEVENT_RESIZED, std::nullopt},  // SIZE_CHANGED follows it
+  };
+  for (const Case& c : cases) {
+    const auto e = t.Translate(WindowEvent(c.what, 7));
+    ASSERT_EQ(e.has_value(), c.type.has_value()) << int{c.what};
+    if (e) {
+      EXPECT_EQ(e->type, *c.type) << int{c.what};
+    }
+    EXPECT_FALSE(t.Translate(WindowEvent(c.what, 8))) << "another window's " << int{c.what};
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(t.Translate(quit)->type, HostEvent::Type::Close);
+}
+
+TEST(WindowFrame, ClientIsOuterLessFrame) {
+  const TRect designed = TRect::FromSize(192, 140, 870, 640);
+  EXPECT_EQ(FrameOrDefault({}), kDefaultFrame);
+  EXPECT_EQ(ClientInOuter(designed, FrameOrDefault({})), TRect::FromSize(200, 171, 854, 601));
+  const FrameExtents reported{1, 20, 1, 5};
+  EXPECT_EQ(FrameOrDefault(reported), reported);
+  const TRect client = ClientInOuter(designed, reported);
+  EXPECT_EQ(client, TRect::FromSize(193, 160, 868, 615));
+  EXPECT_EQ(OuterAroundClient(client, reported), designed);
+  // Nothing stored in a definition makes a window of no size or overflows.
+  EXPECT_EQ(ClientInOuter(TRect::FromSize(0, 0, 10, 10), kDefaultFrame).Width(), 1);
+  const TRect huge = ClientInOuter({2147483600, 2147483600, 2147483647, 2147483647}, kDefaultFrame);
+  EXPECT_FALSE(huge.IsEmpty());
+}
+
+TEST(X11Desktop, ResolutionValues) {
+  struct Case {
+    const char* value;
+    int dpi;
+  };
+  const Case cases[] = {{"144", 144}, {"96", 96}, {" 120 ", 120}, {"96.6", 97},
+                        {"abc", 0},   {"", 0},    {"-96", 0},     {"0", 0},
+                        {"1e9", 0},   {"nan", 0}, {"inf", 0},     {"96dpi", 0}};
+  for (const Case& c : cases) EXPECT_EQ(DpiFromResourceValue(c.value), c.dpi) << c.value;
+  EXPECT_EQ(DpiFromScreenSize(1920, 508), 96);
+  EXPECT_EQ(DpiFromScreenSize(1280, 325), 100);  // a bare X server's default
+  EXPECT_EQ(DpiFromScreenSize(1920, 0), 0);
+  EXPECT_EQ(DpiFromScreenSize(0, 300), 0);
+}
+
+}  // namespace
+}  // namespace mp
