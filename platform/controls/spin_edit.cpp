@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/painter.h"
 #include "platform/host/host.h"
@@ -74,8 +75,8 @@ void TSpinEdit::Step(Part part) {
 TRect TSpinEdit::ArrowColumn() const {
   const Host* host = CurrentHost();
   const int ppi = host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : 96;
-  const int wanted = (kArrowColumnWidth * ppi + 48) / 96;
-  const int width = std::clamp(wanted, 0, std::max(0, Width() - 2));
+  const long long wanted = (kArrowColumnWidth * static_cast<long long>(ppi) + 48) / 96;
+  const int width = static_cast<int>(std::clamp<long long>(wanted, 0, std::max(0, Width() - 2)));
   return {Width() - 1 - width, 1, Width() - 1, std::max(1, Height() - 1)};
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/raster.h"
@@ -57,17 +58,25 @@ int ScanBackward(const Pixel* row, int x, int begin, Pixel v) {
   return x;
 }
 
-// One bit per pixel of an area: which pixels the fill has painted.
+// One bit per pixel of an area: which pixels the fill has painted. A row's
+// bits are cleared when the fill first paints in it, so a small fill in a
+// large view costs a flag per row, not a bit per pixel of the view.
 class VisitedMask {
  public:
   explicit VisitedMask(const TRect& area)
       : m_area(area),
         m_wordsPerRow((static_cast<std::size_t>(area.Width()) + 63) / 64),
-        m_words(m_wordsPerRow * static_cast<std::size_t>(area.Height())) {}
+        m_words(new std::uint64_t[m_wordsPerRow * static_cast<std::size_t>(area.Height())]),
+        m_rowInUse(static_cast<std::size_t>(area.Height()), false) {}
 
   void Mark(int y, int x0, int x1) {
     if (x0 >= x1) return;
-    std::uint64_t* row = Row(y);
+    const auto rowIndex = static_cast<std::size_t>(y - m_area.Top);
+    std::uint64_t* row = m_words.get() + rowIndex * m_wordsPerRow;
+    if (!m_rowInUse[rowIndex]) {
+      std::fill(row, row + m_wordsPerRow, std::uint64_t{0});
+      m_rowInUse[rowIndex] = true;
+    }
     const auto first = static_cast<std::size_t>(x0 - m_area.Left);
     const auto last = static_cast<std::size_t>(x1 - 1 - m_area.Left);
     const std::uint64_t head = ~std::uint64_t{0} << (first % 64);
@@ -82,10 +91,12 @@ class VisitedMask {
   }
 
   // The first x in [x, end) not yet painted, or end.
-  int NextClear(int y, int x, int end) const {
+  [[nodiscard]] int NextClear(int y, int x, int end) const {
     if (x >= end) return end;
-    const std::uint64_t* row = Row(y);
-    auto i = static_cast<std::size_t>(x - m_area.Left);
+    const auto rowIndex = static_cast<std::size_t>(y - m_area.Top);
+    if (!m_rowInUse[rowIndex]) return x;
+    const std::uint64_t* row = m_words.get() + rowIndex * m_wordsPerRow;
+    const auto i = static_cast<std::size_t>(x - m_area.Left);
     const auto last = static_cast<std::size_t>(end - m_area.Left);
     std::size_t word = i / 64;
     std::uint64_t free = ~row[word] & (~std::uint64_t{0} << (i % 64));
@@ -99,16 +110,10 @@ class VisitedMask {
   }
 
  private:
-  [[nodiscard]] std::uint64_t* Row(int y) {
-    return m_words.data() + static_cast<std::size_t>(y - m_area.Top) * m_wordsPerRow;
-  }
-  [[nodiscard]] const std::uint64_t* Row(int y) const {
-    return m_words.data() + static_cast<std::size_t>(y - m_area.Top) * m_wordsPerRow;
-  }
-
   TRect m_area;
   std::size_t m_wordsPerRow;
-  std::vector<std::uint64_t> m_words;
+  std::unique_ptr<std::uint64_t[]> m_words;  // left uninitialised until a row is used
+  std::vector<bool> m_rowInUse;
 };
 
 // Fillable: not the border colour and, when a mask is given, not painted yet.

@@ -182,7 +182,7 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
       if (l.bitCount <= 8) {
         const std::size_t bit = ux * l.bitCount;
         const unsigned shift = 8U - l.bitCount - static_cast<unsigned>(bit % 8);
-        const unsigned index = (dib[row + bit / 8] >> shift) & ((1U << l.bitCount) - 1U);
+        const unsigned index = (unsigned{dib[row + bit / 8]} >> shift) & ((1U << l.bitCount) - 1U);
         if (index >= l.paletteColors) {
           context.Fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses colour " +
                        std::to_string(index) + " of a palette of " +
@@ -211,7 +211,7 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
     for (int x = 0; x < l.width; ++x) {
       const auto ux = static_cast<std::size_t>(x);
       std::uint32_t& pixel = image.argb[static_cast<std::size_t>(y * l.width + x)];
-      const bool clear = ((dib[row + ux / 8] >> (7U - ux % 8)) & 1U) != 0;
+      const bool clear = ((unsigned{dib[row + ux / 8]} >> (7U - ux % 8)) & 1U) != 0;
       pixel = clear ? 0 : (pixel | 0xFF000000U);
     }
   }

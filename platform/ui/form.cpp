@@ -86,6 +86,9 @@ void TForm::ScaleToScreen(int screenPixelsPerInch) {
     c->SetBounds(left, top, right - left, bottom - top);
     c->FontChanged();
   }
+  // The layout now stands at this screen and font: scaling again changes nothing.
+  if (screenPixelsPerInch > 0) m_pixelsPerInch = screenPixelsPerInch;
+  m_textHeight = zero;
   UpdateScrollBars();
 }
 

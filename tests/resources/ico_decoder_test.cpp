@@ -166,7 +166,11 @@ TEST(IcoDecoder, DecodesEveryDepthTopDownWithItsMask) {
     EXPECT_EQ(At(icon, 3, 3), 0U) << bits << ": masked";
   }
 
-  TestImage rgb{3, 2, 24, {}, [](int x, int y) { return 0x010203U * static_cast<unsigned>(x + 3 * y); },
+  TestImage rgb{3,
+                2,
+                24,
+                {},
+                [](int x, int y) { return 0x010203U * static_cast<unsigned>(x + 3 * y); },
                 [](int x, int y) { return x == 0 && y == 1; }};
   const IconImage decoded24 = DecodeIcon(Ico({rgb}));
   EXPECT_EQ(At(decoded24, 2, 0), 0xFF020406);
@@ -174,14 +178,22 @@ TEST(IcoDecoder, DecodesEveryDepthTopDownWithItsMask) {
   EXPECT_EQ(At(decoded24, 0, 1), 0U);
 
   // 32 bits: its own alpha wins over the mask.
-  TestImage alpha{2, 2, 32, {}, [](int x, int) { return x == 0 ? 0x80112233U : 0xFF445566U; },
+  TestImage alpha{2,
+                  2,
+                  32,
+                  {},
+                  [](int x, int) { return x == 0 ? 0x80112233U : 0xFF445566U; },
                   [](int, int) { return true; }};
   const IconImage decoded32 = DecodeIcon(Ico({alpha}));
   EXPECT_EQ(At(decoded32, 0, 1), 0x80112233U);
   EXPECT_EQ(At(decoded32, 1, 0), 0xFF445566U);
 
   // 32 bits with no alpha at all: an old-style image, the mask decides.
-  TestImage noAlpha{2, 2, 32, {}, [](int, int) { return 0x00445566U; },
+  TestImage noAlpha{2,
+                    2,
+                    32,
+                    {},
+                    [](int, int) { return 0x00445566U; },
                     [](int x, int y) { return x == 1 && y == 1; }};
   const IconImage decodedOld = DecodeIcon(Ico({noAlpha}));
   EXPECT_EQ(At(decodedOld, 0, 0), 0xFF445566U);
@@ -189,9 +201,7 @@ TEST(IcoDecoder, DecodesEveryDepthTopDownWithItsMask) {
 }
 
 TEST(IcoDecoder, ChoosesThe32By32ImageElseTheLargest) {
-  auto solid = [](std::uint32_t index) {
-    return [index](int, int) { return index; };
-  };
+  auto solid = [](std::uint32_t index) { return [index](int, int) { return index; }; };
   auto image = [&](int side, unsigned bits, std::uint32_t colour) {
     return TestImage{side, side, bits, {colour}, solid(0)};
   };

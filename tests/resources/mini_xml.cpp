@@ -109,6 +109,8 @@ class XmlReader {
 
 }  // namespace
 
-XmlDocument ParseXml(std::string_view text) { return XmlReader(text).Document(); }
+XmlDocument ParseXml(std::string_view text) {
+  return XmlReader(text).Document();
+}
 
 }  // namespace mp::testing

@@ -83,8 +83,8 @@ TEST(EmbeddedResources, ManifestAsksForTheVersion6CommonControls) {
   using Attributes = std::map<std::string, std::string>;
   const testing::XmlElement& assembly = doc.root;
   EXPECT_EQ(assembly.name, "assembly");
-  EXPECT_EQ(assembly.attributes,
-            (Attributes{{"xmlns", "urn:schemas-microsoft-com:asm.v1"}, {"manifestVersion", "1.0"}}));
+  EXPECT_EQ(assembly.attributes, (Attributes{{"xmlns", "urn:schemas-microsoft-com:asm.v1"},
+                                             {"manifestVersion", "1.0"}}));
 
   // Exactly two things: the program's identity, then one dependency.
   ASSERT_EQ(assembly.children.size(), 2U);

@@ -1,0 +1,48 @@
+"""The keyboard in a real window: Tab order, typing into the spin field and
+its Up and Down keys, and the clipboard shared with another X client."""
+
+import harness
+
+
+class Keyboard(harness.RealWindowTest):
+    def test_tab_order_typing_and_the_clipboard(self):
+        s = self.session()
+        s.start_program(self.mixpaint)
+        script = []
+
+        def step(xdotool, replay, what):
+            xdotool()
+            script.append(replay)
+            expected = self.replay.picture("\n".join(script))
+            s.wait_client_matches(expected, what)
+
+        # Round the tab cycle (SpinEdit1 ... Edit4, then SpinEdit1 again),
+        # one step back with Shift+Tab and forward again.
+        for n in range(1, 10):
+            step(lambda: s.xdotool("key", "Tab"), "key Tab", "focus after %d Tab presses" % n)
+        step(lambda: s.xdotool("key", "shift+Tab"), "key shift+Tab", "focus after Shift+Tab")
+        step(lambda: s.xdotool("key", "Tab"), "key Tab", "focus back in the spin field")
+
+        # Focus came by the keyboard, so the text is selected and typing replaces it.
+        step(lambda: s.xdotool("type", "12"), "type 12", "12 typed into the spin field")
+        step(lambda: s.xdotool("key", "Up"), "key Up", "the spin field after Up")
+        step(lambda: s.xdotool("key", "Down", "Down"), "key Down 2", "the spin field after Down")
+
+        # Another client owns the clipboard; Ctrl+V fetches its text.
+        s.own_clipboard("42")
+        step(lambda: s.xdotool("key", "ctrl+v"), "clipboard 42\nkey ctrl+V",
+             "the spin field after pasting")
+
+        # A readout's text, copied with Ctrl+C, is there for the other client.
+        step(lambda: s.xdotool("key", "Tab", "Right", "Right", "Right"), "key Tab\nkey Right 3",
+             "ScrollBar1 moved by the keyboard")
+        step(lambda: s.xdotool("key", "Tab", "Tab", "Tab", "Tab", "Tab"), "key Tab 5",
+             "the readout Edit2 focused")
+        s.xdotool("key", "ctrl+c")
+        harness.wait_until(lambda: s.clipboard() == "3",
+                           "xclip to read the readout's text 3 from the clipboard")
+
+
+if __name__ == "__main__":
+    harness.require_tools("xclip")
+    harness.main()

@@ -1,0 +1,49 @@
+"""The window maps at its designed place and size, with its caption, class
+and icon, and shows what the headless host shows for the same state."""
+
+import os
+import re
+
+import harness
+
+
+class Placement(harness.RealWindowTest):
+    def test_designed_place_caption_class_icon_and_picture(self):
+        s = self.session()
+        window = s.start_program(self.mixpaint)
+
+        # No window manager: no frame is reported, so the default frame is
+        # taken and the client area is the outer rectangle less that frame.
+        left, top, width, height = harness.DESIGNED_OUTER
+        fl, ft, fr, fb = harness.DEFAULT_FRAME
+        self.assertEqual(s.client_rect(), (left + fl, top + ft, width - fl - fr, height - ft - fb))
+
+        self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Form1"',
+                      s.run(["xprop", "-id", window, "_NET_WM_NAME"]))
+        self.assertIn('WM_CLASS(STRING) = "mixpaint", "mixpaint"',
+                      s.run(["xprop", "-id", window, "WM_CLASS"]))
+        self.assertEqual(self.window_icon(s, window), self.mainicon())
+
+        # The same pixels as on the headless host, once the caret is in the
+        # phase the replay pictures it in (shown, as right after start).
+        expected = self.replay.picture("start")
+        s.wait_client_matches(expected, "the client area as save window shows it")
+
+    def window_icon(self, s, window):
+        """_NET_WM_ICON as (width, height, RGBA bytes)."""
+        text = s.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"])
+        numbers = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])]
+        width, height, argb = numbers[0], numbers[1], numbers[2:]
+        self.assertEqual(len(argb), width * height, "one icon, whole")
+        rgba = bytearray()
+        for p in argb:
+            rgba += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255, (p >> 24) & 255))
+        return width, height, bytes(rgba)
+
+    def mainicon(self):
+        """MAINICON as the build decoded it for the desktop's icon theme."""
+        return harness.read_png(os.environ["MIXPAINT_ICON_PNG"])
+
+
+if __name__ == "__main__":
+    harness.main()
