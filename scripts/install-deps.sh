@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils openbox
-  desktop-file-utils appstream python3
+  xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
+  desktop-file-utils appstream python3 locales
 )
 
 missing=()

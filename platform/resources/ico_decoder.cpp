@@ -85,8 +85,8 @@ std::vector<DirectoryEntry> ReadDirectory(ResourceBytes ico) {
 const DirectoryEntry& ChooseEntry(const std::vector<DirectoryEntry>& entries) {
   auto rank = [](const DirectoryEntry& e) {
     const bool preferred = e.width == kPreferredSide && e.height == kPreferredSide;
-    return std::array<long, 3>{preferred ? 1 : 0, static_cast<long>(e.width) * e.height,
-                               static_cast<long>(e.bitCount)};
+    return std::array<std::int64_t, 3>{preferred ? 1 : 0, std::int64_t{e.width} * e.height,
+                                       std::int64_t{e.bitCount}};
   };
   return *std::max_element(entries.begin(), entries.end(),
                            [&](const auto& a, const auto& b) { return rank(a) < rank(b); });

@@ -1,13 +1,13 @@
 #include "platform/streaming/form_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/streaming/definition_syntax.h"
-#include "platform/ui/win_control.h"
 
 namespace mp {
 
@@ -74,7 +74,12 @@ class FormReader {
     m_scopes.push_back({&m_form, info, formClass});
   }
 
-  void BeginObject(const DefinitionLine& line, const Scope& owner) {
+  void BeginObject(const DefinitionLine& line, const Scope& enclosing) {
+    // The window paints and sizes only the controls placed directly on it.
+    if (enclosing.object != &m_form) {
+      Fail(line, line.name + " stands inside " + enclosing.object->Name() +
+                     ": objects are placed directly on the window");
+    }
     const ClassInfo* info = m_classes.Find(line.className);
     if (info == nullptr) Fail(line, "unknown class '" + line.className + "'");
     if (!info->create) Fail(line, "a " + line.className + " cannot be created from a definition");
@@ -89,11 +94,7 @@ class FormReader {
 
     TComponent* object = info->create(&m_form);  // owned by the form from here on
     if (auto* control = dynamic_cast<TControl*>(object); control != nullptr) {
-      auto* parent = dynamic_cast<TWinControl*>(owner.object);
-      if (parent == nullptr) {
-        Fail(line, "a " + owner.className + " cannot hold controls such as " + line.name);
-      }
-      control->SetParent(parent);
+      control->SetParent(&m_form);
     }
     object->SetName(line.name);
     if (!field->assign(m_form, object)) {

@@ -1,10 +1,11 @@
 // Builds a window from the text of its definition. The window object's class
 // must be the form's own (TForm1); its name becomes the form's Name. Each
-// object placed on it is created with the form as owner and the enclosing
-// object as parent, named, stored in the form's published field of that
-// name, then given its values in the order written; an event is bound when
-// its line is read, to the published method of that name, wrapped so that
-// each call is counted (TForm::CountCall) before the method runs.
+// object placed on it is created with the form as owner and (a control) as
+// parent, named, stored in the form's published field of that name, then
+// given its values in the order written; an event is bound when its line is
+// read, to the published method of that name, wrapped so that each call is
+// counted (TForm::CountCall) before the method runs. Every published field
+// must receive its object.
 #pragma once
 
 #include <string_view>

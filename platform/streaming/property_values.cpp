@@ -39,7 +39,7 @@ constexpr std::array<NamedValue, 26> kColors = {{
     {"clBtnHighlight", clBtnHighlight},
 }};
 
-constexpr std::array<NamedValue, 10> kCharsets = {{
+constexpr std::array<NamedValue, 9> kCharsets = {{
     {"ANSI_CHARSET", 0},
     {"DEFAULT_CHARSET", DEFAULT_CHARSET},
     {"SYMBOL_CHARSET", 2},
@@ -49,7 +49,6 @@ constexpr std::array<NamedValue, 10> kCharsets = {{
     {"RUSSIAN_CHARSET", 204},
     {"EASTEUROPE_CHARSET", 238},
     {"OEM_CHARSET", 255},
-    {"UNICODE_CHARSET", 1},  // what a Unicode build treats as the default
 }};
 
 constexpr std::array<NamedValue, 4> kFontStyles = {{

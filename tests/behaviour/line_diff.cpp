@@ -45,10 +45,10 @@ std::string LineDiff(const std::string& expected, const std::string& actual) {
     if (i < a.size() && j < b.size() && a[i] == b[j]) {
       rows.push_back({' ', &a[i++]});
       ++j;
-    } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-      rows.push_back({'+', &b[j++]});
-    } else {
+    } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
       rows.push_back({'-', &a[i++]});
+    } else {
+      rows.push_back({'+', &b[j++]});
     }
   }
   // Keep the changes and kContext unchanged rows around each.

@@ -236,7 +236,7 @@ TEST_F(FormReaderTest, BrokenDefinitionsFailNamingTheLineAndTheFault) {
       {"    OnMouseMove = Image1MouseMove\n",
        "    OnMouseMove = Image1MouseMove\n    Edit1: TEdit\n",
        LineOf(d, "    OnMouseMove = Image1MouseMove") + 1,
-       "a TImage cannot hold controls such as Edit1"},
+       "Edit1 stands inside Image1: objects are placed directly on the window"},
       {"  XPManifest1: TXPManifest\n    Left = 608\n    Top = 16\n", "",
        LineOf(withoutManifest, "\nend\n") + 1,
        "the definition has no object for the published field 'XPManifest1' of TForm1"},

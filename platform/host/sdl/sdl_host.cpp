@@ -24,11 +24,17 @@ bool EnvSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
+// The desktops the window may open on, in SDL's own order of preference.
+// Without this SDL would fall back to its invisible off-screen driver.
+std::string DesktopDrivers() {
+  std::string drivers;
+  if (EnvSet("DISPLAY")) drivers = "x11";
+  if (EnvSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
 // One line saying why no window can be opened.
-std::string NoDisplayReason() {
-  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER")) {
-    return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  }
+std::string CannotOpenReason() {
   std::string reason = "cannot open the display";
   if (EnvSet("DISPLAY")) reason += std::string(" \"") + std::getenv("DISPLAY") + "\"";
   const char* error = SDL_GetError();
@@ -47,7 +53,16 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
   // A desktop program lets the compositor and the screensaver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(NoDisplayReason());
+  // A driver the user names in SDL_VIDEODRIVER goes before ours.
+  if (!EnvSet("SDL_VIDEODRIVER")) {
+    const std::string drivers = DesktopDrivers();
+    if (drivers.empty()) {
+      throw std::runtime_error(
+          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(CannotOpenReason());
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_x11 = X11Desktop::Open();
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
