@@ -3,7 +3,9 @@
 // must at least cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "platform/graphics/raster.h"
@@ -16,18 +18,16 @@ constexpr int kHeight = 441;
 constexpr Pixel kBlack = 0x000000;
 constexpr Pixel kWhite = 0xFFFFFF;
 
-class SurfaceMemory {
- public:
-  SurfaceMemory() : m_pixels(static_cast<std::size_t>(kWidth) * kHeight, kWhite) {}
-  PixelView View() { return {m_pixels.data(), kWidth, kHeight, kWidth}; }
-
- private:
-  std::vector<Pixel> m_pixels;
-};
+// One surface for every benchmark, so that all of them write the same memory
+// (where a buffer lands changes how fast any routine can fill it).
+PixelView BlankSurface() {
+  static std::vector<Pixel> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  std::fill(pixels.begin(), pixels.end(), kWhite);
+  return {pixels.data(), kWidth, kHeight, kWidth};
+}
 
 void BM_FillRectWholeSurface(benchmark::State& state) {
-  SurfaceMemory surface;
-  Raster raster(surface.View());
+  Raster raster(BlankSurface());
   Pixel px = kBlack;
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.FillRect({0, 0, kWidth, kHeight}, px));
@@ -38,8 +38,7 @@ void BM_FillRectWholeSurface(benchmark::State& state) {
 BENCHMARK(BM_FillRectWholeSurface);
 
 void BM_ThinLine100(benchmark::State& state) {
-  SurfaceMemory surface;
-  Raster raster(surface.View());
+  Raster raster(BlankSurface());
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.ThinLine({100, 100}, {200, 137}, kBlack));
     benchmark::ClobberMemory();
@@ -48,8 +47,7 @@ void BM_ThinLine100(benchmark::State& state) {
 BENCHMARK(BM_ThinLine100);
 
 void BM_WideLine100Width10(benchmark::State& state) {
-  SurfaceMemory surface;
-  Raster raster(surface.View());
+  Raster raster(BlankSurface());
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.WideLine({100, 100}, {200, 137}, 10, kBlack));
     benchmark::ClobberMemory();
@@ -58,8 +56,7 @@ void BM_WideLine100Width10(benchmark::State& state) {
 BENCHMARK(BM_WideLine100Width10);
 
 void BM_WidestPenAcrossTheRange(benchmark::State& state) {
-  SurfaceMemory surface;
-  Raster raster(surface.View());
+  Raster raster(BlankSurface());
   Pixel px = kBlack;
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.WideLine({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, INT_MAX, px));
@@ -72,11 +69,9 @@ BENCHMARK(BM_WidestPenAcrossTheRange);
 // Each round fills the blank surface in the other colour, so every round
 // fills all of it.
 void BM_FloodFillBlankSurface(benchmark::State& state) {
-  SurfaceMemory surface;
-  Raster raster(surface.View());
+  Raster raster(BlankSurface());
   Pixel border = kBlack;
   Pixel fill = kWhite ^ 1;
-  Raster(surface.View()).FillRect({0, 0, kWidth, kHeight}, kWhite);
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.FloodFillBorder({kWidth / 2, kHeight / 2}, border, fill));
     fill ^= 1;

@@ -28,16 +28,30 @@ using PixelBlock = Pixel __attribute__((vector_size(16)));
 constexpr int kBlockPixels = 4;
 constexpr int kChunk = 4 * kBlockPixels;
 
+inline PixelBlock LoadBlock(const Pixel* p) {
+  PixelBlock b;
+  std::memcpy(&b, p, sizeof b);
+  return b;
+}
+
+inline void StoreBlock(Pixel* p, PixelBlock b) { std::memcpy(p, &b, sizeof b); }
+
 // Whether any of the kChunk pixels at `p` is (`equal`) or is not v.
 template <bool equal>
 bool ChunkHas(const Pixel* p, PixelBlock v) {
-  PixelBlock b[4];
-  std::memcpy(b, p, sizeof b);
-  const auto hits = equal ? ((b[0] == v) | (b[1] == v) | (b[2] == v) | (b[3] == v))
-                          : ((b[0] != v) | (b[1] != v) | (b[2] != v) | (b[3] != v));
+  const PixelBlock b0 = LoadBlock(p);
+  const PixelBlock b1 = LoadBlock(p + kBlockPixels);
+  const PixelBlock b2 = LoadBlock(p + 2 * kBlockPixels);
+  const PixelBlock b3 = LoadBlock(p + 3 * kBlockPixels);
+  const auto hits = equal ? ((b0 == v) | (b1 == v) | (b2 == v) | (b3 == v))
+                          : ((b0 != v) | (b1 != v) | (b2 != v) | (b3 != v));
   std::uint64_t lanes[2];
   std::memcpy(lanes, &hits, sizeof lanes);
   return (lanes[0] | lanes[1]) != 0;
+}
+
+inline void StoreChunk(Pixel* p, PixelBlock fill) {
+  for (int i = 0; i < kChunk; i += kBlockPixels) StoreBlock(p + i, fill);
 }
 
 // The first x in [x, end) with (row[x] == v) == equal, or end.
@@ -49,13 +63,33 @@ int ScanForward(const Pixel* row, int x, int end, Pixel v) {
   return x;
 }
 
-// The last x in [begin, x] with (row[x] == v) == equal, or begin - 1.
-template <bool equal>
-int ScanBackward(const Pixel* row, int x, int begin, Pixel v) {
+// Paints `fill` from x rightwards up to the first pixel at or after x with
+// (row[x] == v) == stop, or end; returns where it stopped. Scanning and
+// painting in one pass keeps the row in the cache once.
+template <bool stop>
+int PaintForward(Pixel* row, int x, int end, Pixel v, Pixel fill) {
   const PixelBlock vv = PixelBlock{} + v;
-  while (x + 1 - begin >= kChunk && !ChunkHas<equal>(row + x + 1 - kChunk, vv)) x -= kChunk;
-  while (x >= begin && (row[x] == v) != equal) --x;
+  const PixelBlock ff = PixelBlock{} + fill;
+  while (end - x >= kChunk && !ChunkHas<stop>(row + x, vv)) {
+    StoreChunk(row + x, ff);
+    x += kChunk;
+  }
+  for (; x < end && (row[x] == v) != stop; ++x) row[x] = fill;
   return x;
+}
+
+// The same leftwards from x down to begin; returns the leftmost pixel painted
+// (x + 1 when none).
+template <bool stop>
+int PaintBackward(Pixel* row, int x, int begin, Pixel v, Pixel fill) {
+  const PixelBlock vv = PixelBlock{} + v;
+  const PixelBlock ff = PixelBlock{} + fill;
+  while (x + 1 - begin >= kChunk && !ChunkHas<stop>(row + x + 1 - kChunk, vv)) {
+    StoreChunk(row + x + 1 - kChunk, ff);
+    x -= kChunk;
+  }
+  for (; x >= begin && (row[x] == v) != stop; --x) row[x] = fill;
+  return x + 1;
 }
 
 // One bit per pixel of an area: which pixels the fill has painted. A row's
@@ -132,11 +166,11 @@ class BorderRegion {
   }
   // A fillable pixel's run reaches to the border: painted runs are whole
   // runs, so a run not yet painted holds no painted pixel.
-  [[nodiscard]] int RunEnd(const Pixel* row, int x, int end) const {
-    return ScanForward<true>(row, x, end, m_border);
+  int PaintRight(Pixel* row, int x, int end, Pixel fill) const {
+    return PaintForward<true>(row, x, end, m_border, fill);
   }
-  [[nodiscard]] int RunBegin(const Pixel* row, int x, int begin) const {
-    return ScanBackward<true>(row, x, begin, m_border) + 1;
+  int PaintLeft(Pixel* row, int x, int begin, Pixel fill) const {
+    return PaintBackward<true>(row, x, begin, m_border, fill);
   }
   void Painted(int y, int x0, int x1) {
     if (m_visited != nullptr) m_visited->Mark(y, x0, x1);
@@ -155,11 +189,11 @@ class SurfaceRegion {
   [[nodiscard]] int NextFillable(const Pixel* row, int /*y*/, int x, int end) const {
     return ScanForward<true>(row, x, end, m_surface);
   }
-  [[nodiscard]] int RunEnd(const Pixel* row, int x, int end) const {
-    return ScanForward<false>(row, x, end, m_surface);
+  int PaintRight(Pixel* row, int x, int end, Pixel fill) const {
+    return PaintForward<false>(row, x, end, m_surface, fill);
   }
-  [[nodiscard]] int RunBegin(const Pixel* row, int x, int begin) const {
-    return ScanBackward<false>(row, x, begin, m_surface) + 1;
+  int PaintLeft(Pixel* row, int x, int begin, Pixel fill) const {
+    return PaintBackward<false>(row, x, begin, m_surface, fill);
   }
   void Painted(int /*y*/, int /*x0*/, int /*x1*/) {}
 
@@ -187,9 +221,8 @@ TRect ScanLineFill(const PixelView& view, const TRect& clip, TPoint start, Regio
     int x = region.NextFillable(row, p.y, p.x0, p.x1);
     while (x < p.x1) {
       // Only a run found at the range's left edge can reach further left.
-      const int left = x == p.x0 ? region.RunBegin(row, x, clip.Left) : x;
-      const int right = region.RunEnd(row, x + 1, clip.Right);
-      std::fill(row + left, row + right, fill);
+      const int left = x == p.x0 ? region.PaintLeft(row, x - 1, clip.Left, fill) : x;
+      const int right = region.PaintRight(row, x, clip.Right, fill);
       region.Painted(p.y, left, right);
       painted = painted.Union({left, p.y, right, p.y + 1});
       if (p.y > clip.Top) stack.push_back({p.y - 1, left, right});

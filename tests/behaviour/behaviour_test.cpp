@@ -1,5 +1,7 @@
 // The behaviour suite: every tests/behaviour/NAME.replay runs through
 // mixpaint-replay and must print exactly NAME.expected.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/behaviour/line_diff.h"
 #include "tests/replay/tool_process.h"
@@ -47,8 +47,7 @@ TEST_P(Behaviour, PrintsWhatIsExpected) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string diff = LineDiff(ReadFile(expectedFile), run.out);
-  EXPECT_TRUE(diff.empty()) << script.filename().string() << " (- expected, + actual):\n"
-                            << diff;
+  EXPECT_TRUE(diff.empty()) << script.filename().string() << " (- expected, + actual):\n" << diff;
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

@@ -1,9 +1,9 @@
 // mixpaint-replay's answer to every malformed line: `SCRIPT:LINE: error:
 // WHAT` on standard error and exit 2, with what was printed before it kept
 // and nothing after it run.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "tests/replay/tool_process.h"
 

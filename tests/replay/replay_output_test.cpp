@@ -1,12 +1,11 @@
 // What mixpaint-replay writes besides the state block: the PNG files of the
 // surface and of the window as the user sees it.
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/replay/tool_process.h"
 

@@ -1,5 +1,6 @@
 // Reading replay scripts without running anything: lines, TEXT escapes,
 // numbers, key combinations, drag paths, quoting, and PNG files.
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
@@ -7,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/replay/tool_process.h"
 #include "tools/replay/commands.h"
@@ -162,9 +161,9 @@ TEST(ReplayQuote, ControlCharactersQuotesAndInvalidBytes) {
       {"a\nb\r\t\x1B\x7F", "\"a\\x0Ab\\x0D\\x09\\x1B\\x7F\""},
       {std::string("\0", 1), "\"\\x00\""},
       {"\xD1\x86\xD0\xB2\xD0\xB5\xD1\x82", "\"\xD1\x86\xD0\xB2\xD0\xB5\xD1\x82\""},
-      {"\xFF\xC3", "\"\\xFF\\xC3\""},         // a stray byte, a cut sequence
-      {"\xC0\x80", "\"\\xC0\\x80\""},         // an overlong form
-      {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""}, // a surrogate
+      {"\xFF\xC3", "\"\\xFF\\xC3\""},           // a stray byte, a cut sequence
+      {"\xC0\x80", "\"\\xC0\\x80\""},           // an overlong form
+      {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},  // a surrogate
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteText(c.text), c.quoted);
 }
@@ -186,7 +185,7 @@ TEST(ReplayPng, WritesRgbPixelsThatReadBack) {
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
-  const std::vector<png_byte> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255,
+  const std::vector<png_byte> expected = {255,  0,    0,    0,   255, 0,   0, 0, 255,
                                           0x12, 0x34, 0x56, 255, 255, 255, 0, 0, 0};
   EXPECT_EQ(rgb, expected);
 }

@@ -43,8 +43,8 @@ std::filesystem::path ScratchDir::Write(const std::string& name, const std::stri
   return path;
 }
 
-ToolRun RunTool(const std::string& tool, const std::string& arg,
-                const std::filesystem::path& dir, const std::string& input) {
+ToolRun RunTool(const std::string& tool, const std::string& arg, const std::filesystem::path& dir,
+                const std::string& input) {
   // The child's three streams are files, so that no pipe can fill up.
   const std::filesystem::path in = dir / ".stdin";
   const std::filesystem::path out = dir / ".stdout";

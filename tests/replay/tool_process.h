@@ -29,7 +29,7 @@ class ScratchDir {
 };
 
 // Runs `tool ARG` in `dir`, with `input` on its standard input.
-ToolRun RunTool(const std::string& tool, const std::string& arg,
-                const std::filesystem::path& dir, const std::string& input = {});
+ToolRun RunTool(const std::string& tool, const std::string& arg, const std::filesystem::path& dir,
+                const std::string& input = {});
 
 }  // namespace mp::testing

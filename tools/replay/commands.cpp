@@ -83,97 +83,143 @@ void ParsePoint(const ScriptLine& line, Command& c, std::size_t first) {
   c.numbers.push_back(Number(line.words[first + 1], "Y", kIntMin, kIntMax));
 }
 
-// clang-format off
-constexpr auto kCommands = std::to_array<CommandSpec>({
-  {"dpi", Op::Dpi, "dpi N", 1, 1, false, [](const ScriptLine& l, Command& c) {
-    c.numbers.push_back(Number(l.words[0], "N", 1, kMaxPixelsPerInch));
-  }},
-  {"frame", Op::Frame, "frame L T R B", 4, 4, false, [](const ScriptLine& l, Command& c) {
-    static constexpr std::array<std::string_view, 4> kNames{"L", "T", "R", "B"};
-    for (std::size_t i = 0; i < 4; ++i) c.numbers.push_back(Number(l.words[i], kNames[i], 0, kMaxFrame));
-  }},
-  {"screen", Op::Screen, "screen W H", 2, 2, false, [](const ScriptLine& l, Command& c) {
-    c.numbers.push_back(Number(l.words[0], "W", 1, kMaxWindowExtent));
-    c.numbers.push_back(Number(l.words[1], "H", 1, kMaxWindowExtent));
-  }},
-  {"show", Op::Show, "show normal|maximized|minnoactive|none", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.show = ShowFrom(l.words[0]); }},
-  {"decimal", Op::Decimal, "decimal C", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.text = DecimalFrom(l.words[0]); }},
-  {"font", Op::Font, "font FILE", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.text = l.words[0]; }},
-  {"start", Op::Start, "start", 0, 0, false, NoArguments},
+// --- the arguments of each command -------------------------------
 
-  {"move", Op::Move, "move X Y", 2, 2, false,
-   [](const ScriptLine& l, Command& c) { ParsePoint(l, c, 0); }},
-  {"down", Op::Down, "down left|right|middle", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.button = ButtonFrom(l.words[0]); }},
-  {"up", Op::Up, "up left|right|middle", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.button = ButtonFrom(l.words[0]); }},
-  {"click", Op::Click, "click left|right|middle [X Y]", 1, 3, false,
-   [](const ScriptLine& l, Command& c) {
-    if (l.words.size() == 2) throw ScriptError("usage: click left|right|middle [X Y]");
-    c.button = ButtonFrom(l.words[0]);
-    if (l.words.size() == 3) ParsePoint(l, c, 1);
-  }},
-  {"drag", Op::Drag, "drag X1 Y1 X2 Y2 [STEPS]", 4, 5, false, [](const ScriptLine& l, Command& c) {
-    static constexpr std::array<std::string_view, 4> kNames{"X1", "Y1", "X2", "Y2"};
-    for (std::size_t i = 0; i < 4; ++i) c.numbers.push_back(Number(l.words[i], kNames[i], kIntMin, kIntMax));
-    if (l.words.size() == 5) c.count = Number(l.words[4], "STEPS", 1, kMaxRepeat);
-  }},
-  {"key", Op::Key, "key [MOD+]...NAME [COUNT]", 1, 2, false, [](const ScriptLine& l, Command& c) {
-    c.key = ParseKeyCombo(l.words[0]);
-    if (ModifierBit(c.key.key) != 0) {
-      throw ScriptError("'" + l.words[0] + "' is a modifier: hold it with keydown and keyup");
-    }
-    if (l.words.size() == 2) c.count = Number(l.words[1], "COUNT", 1, kMaxRepeat);
-  }},
-  {"keydown", Op::KeyDown, "keydown [MOD+]...NAME", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.key = ParseKeyCombo(l.words[0]); }},
-  {"keyup", Op::KeyUp, "keyup NAME", 1, 1, false, [](const ScriptLine& l, Command& c) {
-    const std::optional<Key> key = KeyFromName(l.words[0]);
-    if (!key) {
-      if (l.words[0].find('+') != std::string::npos) {
-        throw ScriptError("keyup takes one key name without modifiers, got '" + l.words[0] + "'");
-      }
-      throw ScriptError("unknown key '" + l.words[0] + "'");
-    }
-    c.key.key = *key;
-    c.text = l.words[0];
-  }},
-  {"type", Op::Type, "type TEXT", 0, 0, true,
-   [](const ScriptLine& l, Command& c) { c.text = DecodeText(l.rest); }},
-  {"clipboard", Op::Clipboard, "clipboard TEXT", 0, 0, true,
-   [](const ScriptLine& l, Command& c) { c.text = DecodeText(l.rest); }},
-  {"wait", Op::Wait, "wait MS", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.numbers.push_back(Number(l.words[0], "MS", 0, kMaxWaitMs)); }},
-  {"resize", Op::Resize, "resize W H", 2, 2, false, [](const ScriptLine& l, Command& c) {
-    c.numbers.push_back(Number(l.words[0], "W", 0, kMaxWindowExtent));
-    c.numbers.push_back(Number(l.words[1], "H", 0, kMaxWindowExtent));
-  }},
-  {"maximize", Op::Maximize, "maximize", 0, 0, false, NoArguments},
-  {"minimize", Op::Minimize, "minimize", 0, 0, false, NoArguments},
-  {"restore", Op::Restore, "restore", 0, 0, false, NoArguments},
-  {"deactivate", Op::Deactivate, "deactivate", 0, 0, false, NoArguments},
-  {"activate", Op::Activate, "activate", 0, 0, false, NoArguments},
-  {"close", Op::Close, "close", 0, 0, false, NoArguments},
+void ReadDpi(const ScriptLine& l, Command& c) {
+  c.numbers.push_back(Number(l.words[0], "N", 1, kMaxPixelsPerInch));
+}
 
-  {"dump", Op::Dump, "dump", 0, 0, false, NoArguments},
-  {"probe", Op::Probe, "probe X Y", 2, 2, false,
-   [](const ScriptLine& l, Command& c) { ParsePoint(l, c, 0); }},
-  {"count", Op::Count, "count #RRGGBB", 1, 1, false,
-   [](const ScriptLine& l, Command& c) { c.color = ColorFrom(l.words[0]); }},
-  {"save", Op::SaveSurface, "save surface|window FILE", 2, 2, false,
-   [](const ScriptLine& l, Command& c) {
-    if (l.words[0] == "window") {
-      c.op = Op::SaveWindow;
-    } else if (l.words[0] != "surface") {
-      throw ScriptError("expected save surface FILE or save window FILE, got '" + l.words[0] + "'");
+void ReadFrame(const ScriptLine& l, Command& c) {
+  static constexpr std::array<std::string_view, 4> kNames{"L", "T", "R", "B"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    c.numbers.push_back(Number(l.words[i], kNames[i], 0, kMaxFrame));
+  }
+}
+
+void ReadSize(const ScriptLine& l, Command& c, int min) {
+  c.numbers.push_back(Number(l.words[0], "W", min, kMaxWindowExtent));
+  c.numbers.push_back(Number(l.words[1], "H", min, kMaxWindowExtent));
+}
+
+void ReadScreen(const ScriptLine& l, Command& c) {
+  ReadSize(l, c, 1);
+}
+void ReadResize(const ScriptLine& l, Command& c) {
+  ReadSize(l, c, 0);
+}
+void ReadShow(const ScriptLine& l, Command& c) {
+  c.show = ShowFrom(l.words[0]);
+}
+void ReadDecimal(const ScriptLine& l, Command& c) {
+  c.text = DecimalFrom(l.words[0]);
+}
+void ReadFile(const ScriptLine& l, Command& c) {
+  c.text = l.words[0];
+}
+void ReadMove(const ScriptLine& l, Command& c) {
+  ParsePoint(l, c, 0);
+}
+void ReadButton(const ScriptLine& l, Command& c) {
+  c.button = ButtonFrom(l.words[0]);
+}
+void ReadText(const ScriptLine& l, Command& c) {
+  c.text = DecodeText(l.rest);
+}
+void ReadColor(const ScriptLine& l, Command& c) {
+  c.color = ColorFrom(l.words[0]);
+}
+
+void ReadClick(const ScriptLine& l, Command& c) {
+  if (l.words.size() == 2) throw ScriptError("usage: click left|right|middle [X Y]");
+  c.button = ButtonFrom(l.words[0]);
+  if (l.words.size() == 3) ParsePoint(l, c, 1);
+}
+
+void ReadDrag(const ScriptLine& l, Command& c) {
+  static constexpr std::array<std::string_view, 4> kNames{"X1", "Y1", "X2", "Y2"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    c.numbers.push_back(Number(l.words[i], kNames[i], kIntMin, kIntMax));
+  }
+  if (l.words.size() == 5) c.count = Number(l.words[4], "STEPS", 1, kMaxRepeat);
+}
+
+void ReadKey(const ScriptLine& l, Command& c) {
+  c.key = ParseKeyCombo(l.words[0]);
+  if (ModifierBit(c.key.key) != 0) {
+    throw ScriptError("'" + l.words[0] + "' is a modifier: hold it with keydown and keyup");
+  }
+  if (l.words.size() == 2) c.count = Number(l.words[1], "COUNT", 1, kMaxRepeat);
+}
+
+void ReadKeyDown(const ScriptLine& l, Command& c) {
+  c.key = ParseKeyCombo(l.words[0]);
+}
+
+void ReadKeyUp(const ScriptLine& l, Command& c) {
+  const std::optional<Key> key = KeyFromName(l.words[0]);
+  if (!key) {
+    if (l.words[0].find('+') != std::string::npos) {
+      throw ScriptError("keyup takes one key name without modifiers, got '" + l.words[0] + "'");
     }
-    c.text = l.words[1];
-  }},
-});
-// clang-format on
+    throw ScriptError("unknown key '" + l.words[0] + "'");
+  }
+  c.key.key = *key;
+  c.text = l.words[0];
+}
+
+void ReadWait(const ScriptLine& l, Command& c) {
+  c.numbers.push_back(Number(l.words[0], "MS", 0, kMaxWaitMs));
+}
+
+void ReadSave(const ScriptLine& l, Command& c) {
+  if (l.words[0] == "window") {
+    c.op = Op::SaveWindow;
+  } else if (l.words[0] != "surface") {
+    throw ScriptError("expected save surface FILE or save window FILE, got '" + l.words[0] + "'");
+  }
+  c.text = l.words[1];
+}
+
+// Every command: its word, what it does, how it is written, how many words
+// may follow it (TEXT commands take the rest of the line instead).
+// The table lives in a function so that the enumerators it names stay inside it.
+const auto& Commands() {
+  using enum Op;
+  // clang-format off
+  static constexpr auto kCommands = std::to_array<CommandSpec>({
+    {"dpi",        Dpi,         "dpi N",                                  1, 1, false, ReadDpi},
+    {"frame",      Frame,       "frame L T R B",                          4, 4, false, ReadFrame},
+    {"screen",     Screen,      "screen W H",                             2, 2, false, ReadScreen},
+    {"show",       Show,        "show normal|maximized|minnoactive|none", 1, 1, false, ReadShow},
+    {"decimal",    Decimal,     "decimal C",                              1, 1, false, ReadDecimal},
+    {"font",       Font,        "font FILE",                              1, 1, false, ReadFile},
+    {"start",      Start,       "start",                                  0, 0, false, NoArguments},
+    {"move",       Move,        "move X Y",                               2, 2, false, ReadMove},
+    {"down",       Down,        "down left|right|middle",                 1, 1, false, ReadButton},
+    {"up",         Up,          "up left|right|middle",                   1, 1, false, ReadButton},
+    {"click",      Click,       "click left|right|middle [X Y]",          1, 3, false, ReadClick},
+    {"drag",       Drag,        "drag X1 Y1 X2 Y2 [STEPS]",               4, 5, false, ReadDrag},
+    {"key",        Key,         "key [MOD+]...NAME [COUNT]",              1, 2, false, ReadKey},
+    {"keydown",    KeyDown,     "keydown [MOD+]...NAME",                  1, 1, false, ReadKeyDown},
+    {"keyup",      KeyUp,       "keyup NAME",                             1, 1, false, ReadKeyUp},
+    {"type",       Type,        "type TEXT",                              0, 0, true,  ReadText},
+    {"clipboard",  Clipboard,   "clipboard TEXT",                         0, 0, true,  ReadText},
+    {"wait",       Wait,        "wait MS",                                1, 1, false, ReadWait},
+    {"resize",     Resize,      "resize W H",                             2, 2, false, ReadResize},
+    {"maximize",   Maximize,    "maximize",                               0, 0, false, NoArguments},
+    {"minimize",   Minimize,    "minimize",                               0, 0, false, NoArguments},
+    {"restore",    Restore,     "restore",                                0, 0, false, NoArguments},
+    {"deactivate", Deactivate,  "deactivate",                             0, 0, false, NoArguments},
+    {"activate",   Activate,    "activate",                               0, 0, false, NoArguments},
+    {"close",      Close,       "close",                                  0, 0, false, NoArguments},
+    {"dump",       Dump,        "dump",                                   0, 0, false, NoArguments},
+    {"probe",      Probe,       "probe X Y",                              2, 2, false, ReadMove},
+    {"count",      Count,       "count #RRGGBB",                          1, 1, false, ReadColor},
+    {"save",       SaveSurface, "save surface|window FILE",               2, 2, false, ReadSave},
+  });
+  // clang-format on
+  return kCommands;
+}
 
 }  // namespace
 
@@ -205,7 +251,7 @@ std::vector<TPoint> DragPath(TPoint from, TPoint to, int steps) {
 }
 
 Command ParseCommand(const ScriptLine& line) {
-  for (const CommandSpec& spec : kCommands) {
+  for (const CommandSpec& spec : Commands()) {
     if (spec.name != line.command) continue;
     const std::size_t n = line.words.size();
     if (!spec.takesText && (n < spec.minWords || n > spec.maxWords)) {

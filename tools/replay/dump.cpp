@@ -81,8 +81,8 @@ void WindowLines(std::ostream& out, const TForm& form, const HeadlessHost& host)
       << g.client.Height << '\n';
   const TPoint scroll = form.ScrollPos();
   out << "FormScrollBars="
-      << ScrollBarsName(form.HorzScrollBarVisible(), form.VertScrollBarVisible()) << ' '
-      << scroll.X << ',' << scroll.Y << '\n';
+      << ScrollBarsName(form.HorzScrollBarVisible(), form.VertScrollBarVisible()) << ' ' << scroll.X
+      << ',' << scroll.Y << '\n';
   const TFont& font = form.WindowFont();
   out << "Font=" << font.Height() << ' ' << font.Face().ZeroHeight() << ' '
       << QuoteText(font.Face().Family()) << '\n';
@@ -99,7 +99,9 @@ void WindowLines(std::ostream& out, const TForm& form, const HeadlessHost& host)
 
 }  // namespace
 
-const TBitmap* Surface(const TForm1& form) { return Field(form.Image1, "Image1").Picture(); }
+const TBitmap* Surface(const TForm1& form) {
+  return Field(form.Image1, "Image1").Picture();
+}
 
 std::string HexColor(TColor rgb) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -275,8 +275,7 @@ void Runner::Output(const Command& c) {
       const int x = c.numbers[0];
       const int y = c.numbers[1];
       m_out << "probe " << x << ' ' << y << ' ';
-      if (surface != nullptr && x >= 0 && y >= 0 && x < surface->Width() &&
-          y < surface->Height()) {
+      if (surface != nullptr && x >= 0 && y >= 0 && x < surface->Width() && y < surface->Height()) {
         m_out << HexColor(surface->GetPixel(x, y)) << '\n';
       } else {
         m_out << "none\n";

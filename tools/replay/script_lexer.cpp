@@ -6,7 +6,9 @@ namespace mp::replay {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -83,9 +85,8 @@ std::string DecodeText(std::string_view text) {
 std::int64_t ParseNumber(std::string_view word, std::string_view what, std::int64_t min,
                          std::int64_t max) {
   const auto fail = [&]() -> ScriptError {
-    return ScriptError(std::string(what) + ": expected a whole number from " +
-                       std::to_string(min) + " to " + std::to_string(max) + ", got '" +
-                       std::string(word) + "'");
+    return ScriptError(std::string(what) + ": expected a whole number from " + std::to_string(min) +
+                       " to " + std::to_string(max) + ", got '" + std::string(word) + "'");
   };
   std::size_t i = 0;
   const bool negative = !word.empty() && word[0] == '-';

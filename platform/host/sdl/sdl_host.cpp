@@ -12,6 +12,7 @@
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
 #include "platform/host/sdl/x11_desktop.h"
+#include "platform/host/sdl/x11_pointer.h"
 
 namespace mp {
 
@@ -62,7 +63,11 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(CannotOpenReason());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const std::string reason = CannotOpenReason();
+    SDL_Quit();
+    throw std::runtime_error(reason);
+  }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_x11 = X11Desktop::Open();
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
@@ -91,6 +96,9 @@ void SdlHost::CreateWindow(const WindowSpec& spec) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, spec.windowClass);
+  m_x11Window = X11WindowOf(m_window);
+  // X's own events, for the pointer (x11_pointer.h).
+  SDL_EventState(SDL_SYSWMEVENT, m_x11Window != 0 ? SDL_ENABLE : SDL_DISABLE);
   if (spec.icon != nullptr && spec.icon->width > 0 && spec.icon->height > 0 &&
       spec.icon->argb.size() >= static_cast<std::size_t>(spec.icon->width) *
                                     static_cast<std::size_t>(spec.icon->height)) {
@@ -203,6 +211,17 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (got == 0 && NowMs() >= *deadlineMs) return std::nullopt;
     }
     if (got == 0) continue;
+    if (m_x11Window != 0) {
+      // On X11 the pointer comes from X's own events (x11_pointer.h).
+      if (event.type == SDL_SYSWMEVENT) {
+        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) return e;
+        continue;
+      }
+      if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+          event.type == SDL_MOUSEBUTTONUP) {
+        continue;
+      }
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
       PlaceForFrame();
     }

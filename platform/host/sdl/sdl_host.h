@@ -52,6 +52,7 @@ class SdlHost final : public Host {
   void PlaceForFrame();
 
   SDL_Window* m_window = nullptr;
+  unsigned long m_x11Window = 0;  // the X window, where SDL drives one
   TRect m_designedOuter;
   // The frame the window was placed for, and whether it still waits for
   // the window manager's own.
