@@ -70,7 +70,7 @@ BENCHMARK(BM_WidestPenAcrossTheRange);
 // fills all of it.
 void BM_FloodFillBlankSurface(benchmark::State& state) {
   Raster raster(BlankSurface());
-  Pixel border = kBlack;
+  const Pixel border = kBlack;
   Pixel fill = kWhite ^ 1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(raster.FloodFillBorder({kWidth / 2, kHeight / 2}, border, fill));

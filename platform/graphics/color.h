@@ -62,6 +62,8 @@ constexpr TColor RGBFromPixel(Pixel p) {
   return static_cast<TColor>(((p >> 16U) & 0xFFU) | (p & 0xFF00U) | ((p & 0xFFU) << 16U));
 }
 
-inline Pixel PixelOf(TColor color) { return PixelFromRGB(ColorToRGB(color)); }
+inline Pixel PixelOf(TColor color) {
+  return PixelFromRGB(ColorToRGB(color));
+}
 
 }  // namespace mp

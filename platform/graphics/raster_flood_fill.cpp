@@ -34,7 +34,9 @@ inline PixelBlock LoadBlock(const Pixel* p) {
   return b;
 }
 
-inline void StoreBlock(Pixel* p, PixelBlock b) { std::memcpy(p, &b, sizeof b); }
+inline void StoreBlock(Pixel* p, PixelBlock b) {
+  std::memcpy(p, &b, sizeof b);
+}
 
 // Whether any of the kChunk pixels at `p` is (`equal`) or is not v.
 template <bool equal>
@@ -100,7 +102,8 @@ class VisitedMask {
   explicit VisitedMask(const TRect& area)
       : m_area(area),
         m_wordsPerRow((static_cast<std::size_t>(area.Width()) + 63) / 64),
-        m_words(new std::uint64_t[m_wordsPerRow * static_cast<std::size_t>(area.Height())]),
+        m_words(std::make_unique_for_overwrite<std::uint64_t[]>(
+            m_wordsPerRow * static_cast<std::size_t>(area.Height()))),
         m_rowInUse(static_cast<std::size_t>(area.Height()), false) {}
 
   void Mark(int y, int x0, int x1) {

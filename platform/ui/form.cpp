@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/graphics/painter.h"
 #include "platform/ui/form_scroll_bars.h"
@@ -285,9 +286,19 @@ void TForm::HandleEvent(const HostEvent& e) {
 
 TShiftState TForm::ShiftFor(unsigned mods) const { return {ShiftBitsFromMods(mods) | m_buttons}; }
 
+namespace {
+// a - b, held within the range of int: a pointer captured far outside the
+// window keeps its direction instead of wrapping around.
+int ClampedDifference(int a, int b) {
+  const long long d = static_cast<long long>(a) - b;
+  return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 TPoint TForm::ToControl(const TControl& control, TPoint client) const {
   const TRect r = ClientRectOf(control, control.ClientRect());
-  return {client.X - r.Left, client.Y - r.Top};
+  return {ClampedDifference(client.X, r.Left), ClampedDifference(client.Y, r.Top)};
 }
 
 TRect TForm::ClientRectOf(const TControl& control, const TRect& local) const {
@@ -304,7 +315,7 @@ TRect TForm::ClientRectOf(const TControl& control, const TRect& local) const {
 TControl* TForm::ControlAt(TPoint client) const {
   if (m_scrollBars->Contains(client)) return nullptr;
   const TPoint scroll = ScrollPos();
-  TPoint p{client.X + scroll.X, client.Y + scroll.Y};
+  TPoint p{ClampedDifference(client.X, -scroll.X), ClampedDifference(client.Y, -scroll.Y)};
   const TWinControl* parent = this;
   TControl* found = nullptr;
   for (;;) {

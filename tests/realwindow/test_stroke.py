@@ -18,7 +18,10 @@ class Stroke(harness.RealWindowTest):
         commands = []
         for i, (x, y) in enumerate(STROKE):
             sx, sy = s.to_screen(x, y)
-            commands += ["mousemove", str(sx), str(sy)]
+            # Each move waits until the X server has made it: X merges pointer
+            # moves still queued, as it would those of a fast hand, and the
+            # replay moves to every point.
+            commands += ["mousemove", "--sync", str(sx), str(sy)]
             if i == 0:
                 commands += ["mousedown", "1"]
         commands += ["mouseup", "1"]

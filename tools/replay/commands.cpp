@@ -34,20 +34,13 @@ ShowCommand ShowFrom(const std::string& word) {
   throw ScriptError("show: expected normal, maximized, minnoactive or none, got '" + word + "'");
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 TColor ColorFrom(const std::string& word) {
   const auto fail = [&] { return ScriptError("expected a colour #RRGGBB, got '" + word + "'"); };
   if (word.size() != 7 || word[0] != '#') throw fail();
   std::array<int, 3> channel{};
   for (std::size_t i = 0; i < 3; ++i) {
-    const int hi = HexValue(word[1 + 2 * i]);
-    const int lo = HexValue(word[2 + 2 * i]);
+    const int hi = HexDigit(word[1 + 2 * i]);
+    const int lo = HexDigit(word[2 + 2 * i]);
     if (hi < 0 || lo < 0) throw fail();
     channel[i] = hi * 16 + lo;
   }
@@ -64,7 +57,7 @@ std::string DecimalFrom(const std::string& word) {
 
 using Parser = void (*)(const ScriptLine& line, Command& c);
 
-struct CommandSpec {
+struct CommandRow {
   std::string_view name;
   Op op;
   std::string_view usage;
@@ -83,7 +76,7 @@ void ParsePoint(const ScriptLine& line, Command& c, std::size_t first) {
   c.numbers.push_back(Number(line.words[first + 1], "Y", kIntMin, kIntMax));
 }
 
-// --- the arguments of each command -------------------------------
+// The arguments of each command.
 
 void ReadDpi(const ScriptLine& l, Command& c) {
   c.numbers.push_back(Number(l.words[0], "N", 1, kMaxPixelsPerInch));
@@ -186,7 +179,7 @@ void ReadSave(const ScriptLine& l, Command& c) {
 const auto& Commands() {
   using enum Op;
   // clang-format off
-  static constexpr auto kCommands = std::to_array<CommandSpec>({
+  static constexpr auto kCommands = std::to_array<CommandRow>({
     {"dpi",        Dpi,         "dpi N",                                  1, 1, false, ReadDpi},
     {"frame",      Frame,       "frame L T R B",                          4, 4, false, ReadFrame},
     {"screen",     Screen,      "screen W H",                             2, 2, false, ReadScreen},
@@ -251,16 +244,16 @@ std::vector<TPoint> DragPath(TPoint from, TPoint to, int steps) {
 }
 
 Command ParseCommand(const ScriptLine& line) {
-  for (const CommandSpec& spec : Commands()) {
-    if (spec.name != line.command) continue;
+  for (const CommandRow& row : Commands()) {
+    if (row.name != line.command) continue;
     const std::size_t n = line.words.size();
-    if (!spec.takesText && (n < spec.minWords || n > spec.maxWords)) {
-      throw ScriptError("usage: " + std::string(spec.usage));
+    if (!row.takesText && (n < row.minWords || n > row.maxWords)) {
+      throw ScriptError("usage: " + std::string(row.usage));
     }
     Command c;
-    c.op = spec.op;
+    c.op = row.op;
     c.name = line.command;
-    spec.parse(line, c);
+    row.parse(line, c);
     return c;
   }
   throw ScriptError("unknown command '" + line.command + "'");
