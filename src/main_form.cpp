@@ -22,7 +22,9 @@ void TForm1::ScrollBar1Change(mp::TObject* /*Sender*/) {
   Edit2->SetText(std::to_string(ScrollBar1->Position()));
 }
 
-void TForm1::Button1Click(mp::TObject* /*Sender*/) { Edit1->SetColor(CurrentColor); }
+void TForm1::Button1Click(mp::TObject* /*Sender*/) {
+  Edit1->SetColor(CurrentColor);
+}
 
 void TForm1::ScrollBar2Change(mp::TObject* /*Sender*/) {
   CurrentColor = ComposeColor(*this);

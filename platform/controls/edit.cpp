@@ -5,9 +5,9 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
+#include "platform/graphics/utf8.h"
 #include "platform/host/host.h"
 #include "platform/theme/edit_theme.h"
-#include "platform/ui/utf8.h"
 
 namespace mp {
 

@@ -95,9 +95,9 @@ class TScrollBar : public TWinControl {
   [[nodiscard]] int ArrowLength() const;
   [[nodiscard]] int TrackLength() const;
   [[nodiscard]] int ThumbLength() const;
-  [[nodiscard]] long long FreeLength() const;  // track less thumb: how far the thumb travels
+  [[nodiscard]] long long FreeLength() const;    // track less thumb: how far the thumb travels
   [[nodiscard]] long long LastPosition() const;  // the largest position
-  [[nodiscard]] int ThumbOffset() const;          // thumb start past the track start
+  [[nodiscard]] int ThumbOffset() const;         // thumb start past the track start
   [[nodiscard]] long long PositionForOffset(long long offset) const;
 
   // A scroll request's result: clamped, stored, the thumb moved, OnChange.

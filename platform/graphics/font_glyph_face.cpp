@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/graphics/font_utf8.h"
+#include "platform/graphics/utf8.h"
 
 namespace mp {
 

@@ -37,9 +37,13 @@ void Painter::FrameRect(const TRect& rect, TColor color) {
   VLine(rect.Right - 1, rect.Top, rect.Bottom, color);
 }
 
-void Painter::HLine(int x0, int x1, int y, TColor color) { FillRect({x0, y, x1, y + 1}, color); }
+void Painter::HLine(int x0, int x1, int y, TColor color) {
+  FillRect({x0, y, x1, y + 1}, color);
+}
 
-void Painter::VLine(int x, int y0, int y1, TColor color) { FillRect({x, y0, x + 1, y1}, color); }
+void Painter::VLine(int x, int y0, int y1, TColor color) {
+  FillRect({x, y0, x + 1, y1}, color);
+}
 
 void Painter::Line(TPoint from, TPoint to, TColor color) {
   Raster(m_view, m_clip, m_origin).ThinLine(from, to, PixelOf(color));
@@ -74,7 +78,8 @@ void Painter::Text(const FontFace& face, int x, int top, std::string_view utf8, 
 }
 
 void Painter::Blit(const TBitmap& bitmap, int x, int y) {
-  const TRect dst = ToView(TRect::FromSize(x, y, bitmap.Width(), bitmap.Height())).Intersect(m_clip);
+  const TRect dst =
+      ToView(TRect::FromSize(x, y, bitmap.Width(), bitmap.Height())).Intersect(m_clip);
   if (dst.IsEmpty()) return;
   const int srcX = dst.Left - (x + m_origin.X);
   const int srcY = dst.Top - (y + m_origin.Y);

@@ -15,9 +15,7 @@ struct PixelView {
   int height = 0;
   int stride = 0;  // in pixels
 
-  [[nodiscard]] Pixel* Row(int y) const {
-    return pixels + static_cast<std::ptrdiff_t>(y) * stride;
-  }
+  [[nodiscard]] Pixel* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
   [[nodiscard]] TRect Bounds() const { return {0, 0, width, height}; }
 };
 

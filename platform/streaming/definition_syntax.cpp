@@ -2,9 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/graphics/font_utf8.h"
+#include "platform/graphics/utf8.h"
 #include "platform/streaming/definition_error.h"
-#include "platform/ui/utf8.h"
 
 namespace mp {
 

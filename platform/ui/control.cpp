@@ -60,7 +60,9 @@ const TFont& TControl::Font() const {
   return form != nullptr ? form->WindowFont() : kDefault;
 }
 
-void TControl::Invalidate() { InvalidateRect(ClientRect()); }
+void TControl::Invalidate() {
+  InvalidateRect(ClientRect());
+}
 
 void TControl::InvalidateRect(const TRect& local) {
   TForm* form = Form();
@@ -78,7 +80,9 @@ TForm* TControl::Form() const {
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));  // NOLINT: the tree is mutable
 }
 
-Host* TControl::CurrentHost() { return Application != nullptr ? &Application->HostRef() : nullptr; }
+Host* TControl::CurrentHost() {
+  return Application != nullptr ? &Application->HostRef() : nullptr;
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);

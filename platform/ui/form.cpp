@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/graphics/painter.h"
+#include "platform/graphics/utf8.h"
 #include "platform/ui/form_scroll_bars.h"
-#include "platform/ui/utf8.h"
 
 namespace mp {
 
@@ -117,7 +117,8 @@ void TForm::GeometryChanged() {
   if (m_host == nullptr) return;
   const WindowGeometry g = m_host->Geometry();
   const TRect& outer = g.outer;
-  if (!(outer == BoundsRect())) TControl::SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
+  if (!(outer == BoundsRect()))
+    TControl::SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
   if (!(g.client == m_clientSize)) {
     m_clientSize = g.client;
     m_frame.assign(static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
@@ -137,15 +138,22 @@ void TForm::UpdateScrollBars() {
     extent.Height = std::max(extent.Height, c->BoundsRect().Bottom);
   }
   if (!m_autoScroll) extent = {};
-  const int thickness = MulDivRound(kScrollBarThickness, m_host != nullptr ? m_host->PixelsPerInch() : 96, 96);
+  const int thickness =
+      MulDivRound(kScrollBarThickness, m_host != nullptr ? m_host->PixelsPerInch() : 96, 96);
   if (m_scrollBars->Update(m_clientSize, extent, thickness)) {
     InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
   }
 }
 
-bool TForm::HorzScrollBarVisible() const { return m_scrollBars->HorzVisible(); }
-bool TForm::VertScrollBarVisible() const { return m_scrollBars->VertVisible(); }
-TPoint TForm::ScrollPos() const { return m_scrollBars->Position(); }
+bool TForm::HorzScrollBarVisible() const {
+  return m_scrollBars->HorzVisible();
+}
+bool TForm::VertScrollBarVisible() const {
+  return m_scrollBars->VertVisible();
+}
+TPoint TForm::ScrollPos() const {
+  return m_scrollBars->Position();
+}
 
 int TForm::CallCount(const std::string& method) const {
   auto it = m_callCounts.find(method);
@@ -284,15 +292,17 @@ void TForm::HandleEvent(const HostEvent& e) {
   }
 }
 
-TShiftState TForm::ShiftFor(unsigned mods) const { return {ShiftBitsFromMods(mods) | m_buttons}; }
+TShiftState TForm::ShiftFor(unsigned mods) const {
+  return {ShiftBitsFromMods(mods) | m_buttons};
+}
 
 namespace {
 // a - b, held within the range of int: a pointer captured far outside the
 // window keeps its direction instead of wrapping around.
 int ClampedDifference(int a, int b) {
   const long long d = static_cast<long long>(a) - b;
-  return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -362,7 +372,8 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   if (e.button == mbLeft) {
     if (target == nullptr && m_scrollBars->Contains(p)) {
       SetCapture(this);
-      if (m_scrollBars->MouseDown(p)) InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+      if (m_scrollBars->MouseDown(p))
+        InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
       return;
     }
     SetCapture(target != nullptr ? target : this);
@@ -406,7 +417,8 @@ void TForm::HandleMouseMove(const HostEvent& e) {
   m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);
   if (m_capture == this) {
-    if (m_scrollBars->MouseMove(p)) InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    if (m_scrollBars->MouseMove(p))
+      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
     return;
   }
   if (m_capture != nullptr) {

@@ -72,7 +72,9 @@ class TForm : public TWinControl {
   [[nodiscard]] bool HasInvalid() const { return !m_dirty.empty(); }
   // Paints what was invalidated and presents just that.
   void PaintInvalid();
-  [[nodiscard]] PixelView Frame() { return {m_frame.data(), m_clientSize.Width, m_clientSize.Height, m_clientSize.Width}; }
+  [[nodiscard]] PixelView Frame() {
+    return {m_frame.data(), m_clientSize.Width, m_clientSize.Height, m_clientSize.Width};
+  }
   // A control's rectangle (its own coordinates) in client coordinates.
   [[nodiscard]] TRect ClientRectOf(const TControl& control, const TRect& local) const;
 

@@ -129,9 +129,10 @@ bool FormScrollBars::MouseMove(TPoint p) {
   const TRect bar = BarRect(axis);
   const int free = TrackLength(axis) - ThumbLength(axis);
   if (free <= 0) return false;
-  const int start = (axis == Axis::Horz ? p.X - bar.Left : p.Y - bar.Top) - m_thickness -
-                    m_drag->grabOffset;
-  const long long pos = (static_cast<long long>(std::clamp(start, 0, free)) * Range(axis) + free / 2) / free;
+  const int start =
+      (axis == Axis::Horz ? p.X - bar.Left : p.Y - bar.Top) - m_thickness - m_drag->grabOffset;
+  const long long pos =
+      (static_cast<long long>(std::clamp(start, 0, free)) * Range(axis) + free / 2) / free;
   return SetPos(axis, static_cast<int>(pos));
 }
 
@@ -142,8 +143,9 @@ void FormScrollBars::Paint(Painter& painter) const {
     theme::ScrollBarLook look;
     look.horizontal = axis == Axis::Horz;
     look.bounds = bar;
-    look.lineBack = axis == Axis::Horz ? TRect{bar.Left, bar.Top, bar.Left + m_thickness, bar.Bottom}
-                                       : TRect{bar.Left, bar.Top, bar.Right, bar.Top + m_thickness};
+    look.lineBack = axis == Axis::Horz
+                        ? TRect{bar.Left, bar.Top, bar.Left + m_thickness, bar.Bottom}
+                        : TRect{bar.Left, bar.Top, bar.Right, bar.Top + m_thickness};
     look.lineForward = axis == Axis::Horz
                            ? TRect{bar.Right - m_thickness, bar.Top, bar.Right, bar.Bottom}
                            : TRect{bar.Left, bar.Bottom - m_thickness, bar.Right, bar.Bottom};
@@ -151,7 +153,8 @@ void FormScrollBars::Paint(Painter& painter) const {
     theme::DrawScrollBar(painter, look);
   }
   if (m_horz && m_vert) {
-    theme::DrawScrollCorner(painter, {m_view.Width, m_view.Height, m_client.Width, m_client.Height});
+    theme::DrawScrollCorner(painter,
+                            {m_view.Width, m_view.Height, m_client.Width, m_client.Height});
   }
 }
 

@@ -78,10 +78,18 @@ enum class Key : int {
   F12 = 123,
 };
 
-constexpr Key KeyFromCode(int code) { return static_cast<Key>(code); }
-constexpr int KeyCode(Key key) { return static_cast<int>(key); }
-constexpr bool IsLetterKey(Key key) { return key >= Key::A && key <= Key::Z; }
-constexpr bool IsDigitKey(Key key) { return key >= Key::D0 && key <= Key::D9; }
+constexpr Key KeyFromCode(int code) {
+  return static_cast<Key>(code);
+}
+constexpr int KeyCode(Key key) {
+  return static_cast<int>(key);
+}
+constexpr bool IsLetterKey(Key key) {
+  return key >= Key::A && key <= Key::Z;
+}
+constexpr bool IsDigitKey(Key key) {
+  return key >= Key::D0 && key <= Key::D9;
+}
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 

@@ -8,7 +8,9 @@ namespace mp {
 
 Timer::Timer(std::function<void()> onTimer) : m_onTimer(std::move(onTimer)) {}
 
-Timer::~Timer() { Stop(); }
+Timer::~Timer() {
+  Stop();
+}
 
 void Timer::Start(int delayMs, int intervalMs) {
   Stop();

@@ -25,7 +25,9 @@ void TimerQueue::Add(Timer* timer) {
   }
 }
 
-void TimerQueue::Remove(Timer* timer) { std::erase(m_timers, timer); }
+void TimerQueue::Remove(Timer* timer) {
+  std::erase(m_timers, timer);
+}
 
 Timer* TimerQueue::Earliest() const {
   Timer* best = nullptr;

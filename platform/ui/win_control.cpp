@@ -42,10 +42,16 @@ void TWinControl::SetFocus() {
 void TWinControl::KeyDown(Key& /*key*/, TShiftState /*shift*/) {}
 void TWinControl::KeyUp(Key& /*key*/, TShiftState /*shift*/) {}
 void TWinControl::KeyPress(char32_t& /*ch*/) {}
-void TWinControl::FocusChanged(bool /*focused*/, FocusReason /*reason*/) { Invalidate(); }
+void TWinControl::FocusChanged(bool /*focused*/, FocusReason /*reason*/) {
+  Invalidate();
+}
 
-void TWinControl::AddChild(TControl* child) { m_controls.push_back(child); }
+void TWinControl::AddChild(TControl* child) {
+  m_controls.push_back(child);
+}
 
-void TWinControl::RemoveChild(TControl* child) { std::erase(m_controls, child); }
+void TWinControl::RemoveChild(TControl* child) {
+  std::erase(m_controls, child);
+}
 
 }  // namespace mp

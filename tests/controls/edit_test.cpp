@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/utf8.h"
 #include "platform/ui/timer_queue.h"
-#include "platform/ui/utf8.h"
 #include "tests/support/form_fixture.h"
 
 namespace mp {

@@ -57,8 +57,7 @@ TEST(ApplicationTest, TimersRunInDueOrderAtTheirTimes) {
   EXPECT_TRUE(fired.empty());
   f.drive.Wait(101);
   // At the same time, the timer scheduled first runs first.
-  const std::vector<std::string> expected = {"repeat@100", "once@150", "repeat@150",
-                                             "repeat@200"};
+  const std::vector<std::string> expected = {"repeat@100", "once@150", "repeat@150", "repeat@200"};
   EXPECT_EQ(fired, expected);
   repeat.Stop();
   f.drive.Wait(1000);

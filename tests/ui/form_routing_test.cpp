@@ -32,9 +32,9 @@ TEST_F(RoutingTest, LeftPressCapturesAndMovementFollowsOutside) {
   f.drive.MoveTo(5, 5);  // no capture any more: image hears nothing
   EXPECT_EQ(f.form->CaptureControl(), nullptr);
   EXPECT_FALSE(f.host.Captured());
-  const std::vector<std::string> expected = {
-      "move  10,20",      "down left L 10,20", "move L -10,-20",
-      "move L -600,800", "move L 20,30",      "up left  20,30"};
+  const std::vector<std::string> expected = {"move  10,20",    "down left L 10,20",
+                                             "move L -10,-20", "move L -600,800",
+                                             "move L 20,30",   "up left  20,30"};
   EXPECT_EQ(image->log, expected);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/ui/utf8.h"
+#include "platform/graphics/utf8.h"
 #include "tools/replay/script_error.h"
 
 namespace mp::replay {

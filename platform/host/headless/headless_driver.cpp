@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/utf8.h"
 #include "platform/ui/timer_queue.h"
-#include "platform/ui/utf8.h"
 
 namespace mp {
 

@@ -79,7 +79,8 @@ void HeadlessHost::UserActivate(bool active) {
 void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_screenSize.Width != frame.width || m_screenSize.Height != frame.height) {
     m_screenSize = {frame.width, frame.height};
-    m_screen.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+    m_screen.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
+                    0);
     // A new size shows the whole frame.
     for (int y = 0; y < frame.height; ++y) {
       std::copy(frame.Row(y), frame.Row(y) + frame.width,

@@ -35,7 +35,9 @@ class HeadlessHost final : public Host {
   void SetClipboardText(const std::string& text) override { m_clipboard = text; }
   void Beep() override { ++m_beeps; }
   [[nodiscard]] int PixelsPerInch() const override { return m_settings.pixelsPerInch; }
-  [[nodiscard]] std::string DecimalSeparator() const override { return m_settings.decimalSeparator; }
+  [[nodiscard]] std::string DecimalSeparator() const override {
+    return m_settings.decimalSeparator;
+  }
   [[nodiscard]] ShowCommand StartShowCommand() const override { return m_settings.showCommand; }
   void MessageBox(const std::string& caption, const std::string& text) override;
 

@@ -214,7 +214,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     if (m_x11Window != 0) {
       // On X11 the pointer comes from X's own events (x11_pointer.h).
       if (event.type == SDL_SYSWMEVENT) {
-        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) return e;
+        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) { std::fprintf(stderr, "DBG ptr %d %d %d\n", int(e->type), e->x, e->y); return e; }
         continue;
       }
       if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||

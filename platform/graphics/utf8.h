@@ -1,9 +1,12 @@
-// Decoding UTF-8 one code point at a time, the way text is measured and drawn:
-// a byte that does not start a valid sequence is a code point of its own.
+// UTF-8, decoded one code point at a time the way text is measured, drawn
+// and edited: a byte that does not start a valid sequence is a code point of
+// its own (U+FFFD).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mp {
 
@@ -29,5 +32,10 @@ void ForEachCodePoint(std::string_view text, F&& f) {
     pos += step.length;
   }
 }
+
+// Every code point of `text`, invalid bytes as kReplacementCharacter.
+[[nodiscard]] std::vector<char32_t> DecodeUtf8(std::string_view text);
+[[nodiscard]] std::string EncodeUtf8(char32_t ch);
+[[nodiscard]] std::string EncodeUtf8(const std::u32string& text);
 
 }  // namespace mp

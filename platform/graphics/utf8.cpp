@@ -1,4 +1,4 @@
-#include "platform/graphics/font_utf8.h"
+#include "platform/graphics/utf8.h"
 
 #include <cstdint>
 
@@ -40,6 +40,39 @@ Utf8Step DecodeUtf8At(std::string_view text, std::size_t pos) {
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
   if (code < lead.minimum || code > 0x10FFFF || surrogate) return {kReplacementCharacter, 1};
   return {code, lead.length};
+}
+
+std::vector<char32_t> DecodeUtf8(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](char32_t code) { out.push_back(code); });
+  return out;
+}
+
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0U | (ch >> 6U));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0U | (ch >> 12U));
+    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  } else {
+    out += static_cast<char>(0xF0U | (ch >> 18U));
+    out += static_cast<char>(0x80U | ((ch >> 12U) & 0x3FU));
+    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  }
+  return out;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t ch : text) out += EncodeUtf8(ch);
+  return out;
 }
 
 }  // namespace mp

@@ -1,1 +1,0 @@
-list(APPEND MP_THEME_SOURCES button_theme.cpp)
