@@ -33,7 +33,7 @@ std::u32string Decode(std::string_view utf8) {
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
   SetColorValue(clWindow);
-  SetBounds(0, 0, 121, 21);
+  TWinControl::SetBounds(0, 0, 121, 21);  // no text yet to keep in view
 }
 
 TEdit::~TEdit() = default;

@@ -25,7 +25,7 @@ namespace {
 
 // Pixel scans: sixteen pixels at a time in vector compares, then one by one.
 using PixelBlock = Pixel __attribute__((vector_size(16)));
-constexpr int kBlockPixels = 4;
+constexpr std::ptrdiff_t kBlockPixels = 4;
 constexpr int kChunk = 4 * kBlockPixels;
 
 inline PixelBlock LoadBlock(const Pixel* p) {

@@ -188,7 +188,7 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
                        std::to_string(index) + " of a palette of " +
                        std::to_string(l.paletteColors));
         }
-        const std::size_t entry = l.paletteAt + index * 4;  // blue, green, red, unused
+        const std::size_t entry = l.paletteAt + std::size_t{index} * 4;  // blue, green, red, unused
         argb = Opaque(dib[entry + 2], dib[entry + 1], dib[entry]);
       } else if (l.bitCount == 24) {
         const std::size_t at = row + ux * 3;
@@ -199,7 +199,7 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
                (std::uint32_t{dib[at + 1]} << 8U) | dib[at];
         anyAlpha = anyAlpha || dib[at + 3] != 0;
       }
-      image.argb[static_cast<std::size_t>(y * l.width + x)] = argb;
+      image.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.width) + ux] = argb;
     }
   }
 
@@ -210,7 +210,8 @@ IconImage DecodeBitmap(ResourceBytes dib, const BitmapLayout& l, const ImageCont
     const std::size_t row = l.maskAt + static_cast<std::size_t>(l.height - 1 - y) * l.maskStride;
     for (int x = 0; x < l.width; ++x) {
       const auto ux = static_cast<std::size_t>(x);
-      std::uint32_t& pixel = image.argb[static_cast<std::size_t>(y * l.width + x)];
+      std::uint32_t& pixel =
+          image.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.width) + ux];
       const bool clear = ((unsigned{dib[row + ux / 8]} >> (7U - ux % 8)) & 1U) != 0;
       pixel = clear ? 0 : (pixel | 0xFF000000U);
     }

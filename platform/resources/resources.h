@@ -33,7 +33,8 @@ class ResourceName {
   // "#24" for a number, the upper-cased text for a string.
   [[nodiscard]] std::string ToString() const;
 
-  friend auto operator<=>(const ResourceName&, const ResourceName&) = default;
+  friend auto operator<=>(const ResourceName&,
+                          const ResourceName&) = default;  // NOLINT(modernize-use-nullptr)
   friend bool operator==(const ResourceName&, const ResourceName&) = default;
 
  private:

@@ -16,14 +16,14 @@ namespace {
 // A handler that counts each call on the form before running the method.
 AnyEvent Counted(TForm& form, const std::string& method, AnyEvent handler) {
   return std::visit(
-      [&form, &method](auto&& inner) -> AnyEvent {
+      [&form, &method](auto& inner) -> AnyEvent {
         using Handler = std::decay_t<decltype(inner)>;
         return Handler([form = &form, method, inner = std::move(inner)](auto... args) {
           form->CountCall(method);
           inner(args...);
         });
       },
-      std::move(handler));
+      handler);
 }
 
 class FormReader {

@@ -24,17 +24,12 @@ std::string QuoteText(std::string_view text) {
       out += '\\';
       out += static_cast<char>(byte);
       ++i;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      AppendHex(out, byte);
-      ++i;
-    } else if (byte < 0x80) {
-      out += static_cast<char>(byte);
-      ++i;
-    } else if (const Utf8Step step = DecodeUtf8At(text, i); step.length > 1) {
-      out.append(text.substr(i, step.length));  // a valid sequence prints as it is
+    } else if (const Utf8Step step = DecodeUtf8At(text, i);
+               step.length > 1 || (byte >= 0x20 && byte < 0x7F)) {
+      out.append(text.substr(i, step.length));  // printable text prints as it is
       i += step.length;
     } else {
-      AppendHex(out, byte);
+      AppendHex(out, byte);  // control characters and bytes that are no UTF-8
       ++i;
     }
   }

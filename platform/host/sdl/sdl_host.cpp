@@ -54,6 +54,8 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
   // A desktop program lets the compositor and the screensaver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The platform decides when the mouse is captured (SetCapture).
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A driver the user names in SDL_VIDEODRIVER goes before ours.
   if (!EnvSet("SDL_VIDEODRIVER")) {
     const std::string drivers = DesktopDrivers();
@@ -214,7 +216,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     if (m_x11Window != 0) {
       // On X11 the pointer comes from X's own events (x11_pointer.h).
       if (event.type == SDL_SYSWMEVENT) {
-        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) { std::fprintf(stderr, "DBG ptr %d %d %d\n", int(e->type), e->x, e->y); return e; }
+        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) return e;
         continue;
       }
       if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
@@ -234,8 +236,12 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 void SdlHost::SetCapture(bool captured) {
-  // Fails only when the window does not have the keyboard; then the press
-  // that asked for it still holds X's own grab until it is released.
+  // On X11 the press that asks for the capture already holds the pointer:
+  // X grabs it for the window from a press until the last release, and
+  // reports every move meanwhile, outside the window too. SDL's own capture
+  // there lets the grab go when the pointer leaves the window, and with it
+  // the moves outside; so it is left alone.
+  if (m_x11Window != 0) return;
   SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }
 
