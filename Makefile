@@ -2,7 +2,7 @@
 # `make test` builds and runs every test (debug, then ASan+UBSan).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build-debug build-release build-asan bench clean
+.PHONY: run test deps build-debug build-release build-asan bench clean tidy
 
 deps:
 	@scripts/install-deps.sh
@@ -31,3 +31,7 @@ bench: build-release
 
 clean:
 	rm -rf build
+
+# clang-tidy over the project's own code, with the repository's .clang-tidy.
+tidy: build-debug
+	run-clang-tidy -p build/debug -quiet '$(CURDIR)/(platform|src|tools)/'
