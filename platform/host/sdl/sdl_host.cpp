@@ -98,9 +98,7 @@ void SdlHost::CreateWindow(const WindowSpec& spec) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, spec.windowClass);
-  m_x11Window = X11WindowOf(m_window);
-  // X's own events, for the pointer (x11_pointer.h).
-  SDL_EventState(SDL_SYSWMEVENT, m_x11Window != 0 ? SDL_ENABLE : SDL_DISABLE);
+  m_x11Pointer.Attach(m_window);
   if (spec.icon != nullptr && spec.icon->width > 0 && spec.icon->height > 0 &&
       spec.icon->argb.size() >= static_cast<std::size_t>(spec.icon->width) *
                                     static_cast<std::size_t>(spec.icon->height)) {
@@ -213,15 +211,16 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (got == 0 && NowMs() >= *deadlineMs) return std::nullopt;
     }
     if (got == 0) continue;
-    if (m_x11Window != 0) {
-      // On X11 the pointer comes from X's own events (x11_pointer.h).
+    if (m_x11Pointer.Attached()) {
+      // On X11 the pointer comes mostly from X's own events (x11_pointer.h).
       if (event.type == SDL_SYSWMEVENT) {
-        if (std::optional<HostEvent> e = X11PointerEvent(event, m_x11Window)) return e;
+        if (std::optional<HostEvent> e = m_x11Pointer.Translate(event)) return e;
         continue;
       }
-      if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-          event.type == SDL_MOUSEBUTTONUP) {
-        continue;
+      if (!m_x11Pointer.UsesSdlEvent(event)) continue;
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                            event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        m_x11Pointer.FocusChanged();
       }
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
@@ -236,12 +235,9 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 void SdlHost::SetCapture(bool captured) {
-  // On X11 the press that asks for the capture already holds the pointer:
-  // X grabs it for the window from a press until the last release, and
-  // reports every move meanwhile, outside the window too. SDL's own capture
-  // there lets the grab go when the pointer leaves the window, and with it
-  // the moves outside; so it is left alone.
-  if (m_x11Window != 0) return;
+  // On X11 the press that asks for the capture holds the window's own grab
+  // already (x11_pointer.h).
+  if (m_x11Pointer.Attached()) return;
   SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }
 

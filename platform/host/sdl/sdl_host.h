@@ -7,6 +7,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/x11_pointer.h"
 
 struct SDL_Window;
 
@@ -52,7 +53,6 @@ class SdlHost final : public Host {
   void PlaceForFrame();
 
   SDL_Window* m_window = nullptr;
-  unsigned long m_x11Window = 0;  // the X window, where SDL drives one
   TRect m_designedOuter;
   // The frame the window was placed for, and whether it still waits for
   // the window manager's own.
@@ -62,6 +62,7 @@ class SdlHost final : public Host {
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
   SdlEventTranslator m_translator;
+  X11Pointer m_x11Pointer;
 };
 
 }  // namespace mp

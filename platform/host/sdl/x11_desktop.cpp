@@ -83,16 +83,6 @@ void X11Desktop::Bell() {
   XFlush(display);
 }
 
-unsigned long X11WindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return 0;
-  }
-  return info.info.x11.window;
-}
-
 void SetX11WindowClass(SDL_Window* window, const std::string& name) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -36,9 +36,6 @@ class X11Desktop {
   void* m_display;  // Display*
 };
 
-// The X window that SDL drives for `window`; 0 when SDL drives no X11 window.
-unsigned long X11WindowOf(SDL_Window* window);
-
 // Names the window's class (WM_CLASS, both parts) where SDL drives an X11
 // window; must come before the window is first shown.
 void SetX11WindowClass(SDL_Window* window, const std::string& name);

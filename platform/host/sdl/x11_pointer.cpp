@@ -8,6 +8,15 @@ namespace mp {
 
 namespace {
 
+constexpr unsigned kButtonMasks =
+    Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+constexpr unsigned kGrabEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+
+Display* AsDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
+
 unsigned ModsFromX(unsigned int state) {
   return ((state & ShiftMask) != 0 ? unsigned{kModShift} : 0U) |
          ((state & ControlMask) != 0 ? unsigned{kModCtrl} : 0U) |
@@ -23,6 +32,10 @@ std::optional<TMouseButton> ButtonFromX(unsigned int button) {
   }
 }
 
+unsigned MaskOfButton(unsigned int button) {
+  return button >= Button1 && button <= Button5 ? Button1Mask << (button - Button1) : 0U;
+}
+
 HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
   HostEvent e;
   e.type = type;
@@ -34,21 +47,49 @@ HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
 
 }  // namespace
 
-std::optional<HostEvent> X11PointerEvent(const SDL_Event& event, unsigned long window) {
+bool X11Pointer::Attach(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  m_display = info.info.x11.display;
+  m_window = info.info.x11.window;
+  // A press of any button grabs the pointer for the window until the last
+  // release, taken by the server at the press itself, so that no move of
+  // the drag goes elsewhere.
+  XGrabButton(AsDisplay(m_display), AnyButton, AnyModifier, m_window, False, kGrabEvents,
+              GrabModeAsync, GrabModeAsync, None, None);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return true;
+}
+
+std::optional<HostEvent> X11Pointer::Translate(const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
       event.syswm.msg->subsystem != SDL_SYSWM_X11) {
     return std::nullopt;
   }
   const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (x.xany.window != window) return std::nullopt;
+  if (m_window == 0 || x.xany.window != m_window) return std::nullopt;
   switch (x.type) {
     case MotionNotify:
+      m_buttonsHeld = x.xmotion.state & kButtonMasks;
       return Mouse(HostEvent::Type::MouseMove, x.xmotion.x, x.xmotion.y, x.xmotion.state);
     case EnterNotify:
     case LeaveNotify:
+      m_buttonsHeld = x.xcrossing.state & kButtonMasks;
       return Mouse(HostEvent::Type::MouseMove, x.xcrossing.x, x.xcrossing.y, x.xcrossing.state);
     case ButtonPress:
     case ButtonRelease: {
+      // X's state is that before the event.
+      const unsigned changed = MaskOfButton(x.xbutton.button);
+      m_buttonsHeld = x.type == ButtonPress ? (x.xbutton.state & kButtonMasks) | changed
+                                            : (x.xbutton.state & kButtonMasks) & ~changed;
+      if (m_buttonsHeld == 0 && m_activeGrab) {
+        XUngrabPointer(AsDisplay(m_display), CurrentTime);
+        m_activeGrab = false;
+      }
       const std::optional<TMouseButton> button = ButtonFromX(x.xbutton.button);
       if (!button) return std::nullopt;
       HostEvent e =
@@ -58,6 +99,25 @@ std::optional<HostEvent> X11PointerEvent(const SDL_Event& event, unsigned long w
       return e;
     }
     default: return std::nullopt;
+  }
+}
+
+bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return false;
+    // During a drag X's core moves tell the place; SDL would hold it
+    // inside the window.
+    case SDL_MOUSEMOTION: return m_buttonsHeld == 0;
+    default: return true;
+  }
+}
+
+void X11Pointer::FocusChanged() {
+  if (m_window == 0 || m_buttonsHeld == 0) return;
+  if (XGrabPointer(AsDisplay(m_display), m_window, False, kGrabEvents, GrabModeAsync, GrabModeAsync,
+                   None, None, CurrentTime) == GrabSuccess) {
+    m_activeGrab = true;
   }
 }
 
