@@ -34,9 +34,13 @@ IMAGE1 = (64, 88, 369, 441)  # Image1's client rectangle at 96 pixels per inch
 TIMEOUT = 30.0
 
 
+def missing_tools(*names):
+    return [n for n in names if shutil.which(n) is None]
+
+
 def require_tools(*names):
     """Exits as skipped when a tool that the test needs is not installed."""
-    missing = [n for n in names if shutil.which(n) is None]
+    missing = missing_tools(*names)
     if missing:
         print("skipped: not installed: " + " ".join(missing))
         sys.exit(SKIP_CODE)
@@ -146,6 +150,12 @@ def read_png(path):
     if channels == 4:
         return width, height, bytes(out)  # RGBA, for icons
     return Image(width, height, out)
+
+
+# A window manager of Debian's, with no rule of its own.
+OPENBOX_PLAIN = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"/>
+"""
 
 
 class Session:
@@ -264,6 +274,14 @@ class Session:
 
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
+
+    def frame_extents(self):
+        """The window manager's frame (_NET_FRAME_EXTENTS): left, top, right, bottom."""
+        found = wait_until(
+            lambda: re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.run(
+                ["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])), "the frame's extents")
+        left, right, top, bottom = (int(g) for g in found.groups())
+        return left, top, right, bottom
 
     def to_screen(self, x, y):
         left, top, _, _ = self.client_rect()

@@ -2,8 +2,6 @@
 rule for the window's class), the window fills the screen and every control
 stays at its designed place."""
 
-import re
-
 import harness
 
 # openbox with one rule: windows of the class "mixpaint" start maximised.
@@ -30,7 +28,7 @@ class Maximized(harness.RealWindowTest):
         harness.wait_until(
             lambda: "_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ" in s.run(
                 ["xprop", "-id", window, "_NET_WM_STATE"]), "the window to be maximised")
-        frame = self.frame_extents(s, window)
+        frame = s.frame_extents()
         width, height = s.screen
         left, top, right, bottom = frame
         harness.wait_until(lambda: s.client_rect() == (left, top, width - left - right,
@@ -44,14 +42,6 @@ class Maximized(harness.RealWindowTest):
         self.assertIn("Window=maximized", dump)
         self.assertIn(DESIGNED_BOUNDS, dump)
         s.wait_client_matches(self.replay.picture(setup), "the maximised window")
-
-    def frame_extents(self, s, window):
-        """_NET_FRAME_EXTENTS, as left, top, right, bottom."""
-        found = harness.wait_until(
-            lambda: re.search(r"= (\d+), (\d+), (\d+), (\d+)", s.run(
-                ["xprop", "-id", window, "_NET_FRAME_EXTENTS"])), "the frame's extents")
-        left, right, top, bottom = (int(g) for g in found.groups())
-        return left, top, right, bottom
 
 
 if __name__ == "__main__":

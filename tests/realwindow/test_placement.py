@@ -29,6 +29,20 @@ class Placement(harness.RealWindowTest):
         expected = self.replay.picture("start")
         s.wait_client_matches(expected, "the client area as save window shows it")
 
+    def test_designed_outer_place_inside_a_window_managers_frame(self):
+        if harness.missing_tools("openbox"):
+            self.skipTest("openbox is not installed")
+        s = self.session(openbox_config=harness.OPENBOX_PLAIN)
+        s.start_program(self.mixpaint)
+        left, top, width, height = harness.DESIGNED_OUTER
+        fl, ft, fr, fb = s.frame_extents()
+        self.assertNotEqual((fl, ft, fr, fb), (0, 0, 0, 0))
+        # Once the frame is known the window is placed for it: frame and
+        # client together make the designed outer rectangle.
+        harness.wait_until(
+            lambda: s.client_rect() == (left + fl, top + ft, width - fl - fr, height - ft - fb),
+            "client plus frame to be the designed outer rectangle")
+
     def window_icon(self, s, window):
         """_NET_WM_ICON as (width, height, RGBA bytes)."""
         text = s.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"])

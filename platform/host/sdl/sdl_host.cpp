@@ -199,35 +199,35 @@ void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
   for (;;) {
-    SDL_Event event;
-    int got = 0;
-    if (!deadlineMs) {
-      got = SDL_WaitEvent(&event);
-    } else {
-      const std::int64_t left = *deadlineMs - NowMs();
-      got = left <= 0 ? SDL_PollEvent(&event)
-                      : SDL_WaitEventTimeout(
-                            &event, static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
-      if (got == 0 && NowMs() >= *deadlineMs) return std::nullopt;
-    }
-    if (got == 0) continue;
     if (m_x11Pointer.Attached()) {
-      // On X11 the pointer comes mostly from X's own events (x11_pointer.h).
-      if (event.type == SDL_SYSWMEVENT) {
-        if (std::optional<HostEvent> e = m_x11Pointer.Translate(event)) return e;
-        continue;
-      }
-      if (!m_x11Pointer.UsesSdlEvent(event)) continue;
-      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                                            event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-        m_x11Pointer.FocusChanged();
-      }
+      if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
     }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
-      PlaceForFrame();
+    SDL_Event event;
+    if (SDL_PollEvent(&event) != 0) {
+      if (std::optional<HostEvent> e = Translate(event)) return e;
+      continue;
     }
-    if (std::optional<HostEvent> e = m_translator.Translate(event)) return e;
+    int timeoutMs = -1;  // no deadline: until something happens
+    if (deadlineMs) {
+      const std::int64_t left = *deadlineMs - NowMs();
+      if (left <= 0) return std::nullopt;
+      timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
+    }
+    if (m_x11Pointer.Attached()) {
+      // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
+      m_x11Pointer.Wait(timeoutMs);
+    } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+      if (std::optional<HostEvent> e = Translate(event)) return e;
+    }
   }
+}
+
+std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
+  if (m_x11Pointer.Attached() && !m_x11Pointer.UsesSdlEvent(event)) return std::nullopt;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
+    PlaceForFrame();
+  }
+  return m_translator.Translate(event);
 }
 
 std::int64_t SdlHost::NowMs() const {
@@ -235,8 +235,8 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 void SdlHost::SetCapture(bool captured) {
-  // On X11 the press that asks for the capture holds the window's own grab
-  // already (x11_pointer.h).
+  // On X11 the press that asks for the capture holds the pointer already
+  // (x11_pointer.h).
   if (m_x11Pointer.Attached()) return;
   SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }

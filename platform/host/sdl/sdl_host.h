@@ -10,6 +10,7 @@
 #include "platform/host/sdl/x11_pointer.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace mp {
 
@@ -51,6 +52,8 @@ class SdlHost final : public Host {
   // Sizes and places the window so that client plus frame is the designed
   // outer rectangle, once the window manager's frame is known.
   void PlaceForFrame();
+  // The platform event for one of SDL's, if any.
+  std::optional<HostEvent> Translate(const SDL_Event& event);
 
   SDL_Window* m_window = nullptr;
   TRect m_designedOuter;

@@ -3,6 +3,7 @@
 #include <SDL_events.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace mp {
 
@@ -47,6 +48,10 @@ HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
 
 }  // namespace
 
+X11Pointer::~X11Pointer() {
+  if (m_display != nullptr) XCloseDisplay(AsDisplay(m_display));
+}
+
 bool X11Pointer::Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -54,42 +59,45 @@ bool X11Pointer::Attach(SDL_Window* window) {
       info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
-  m_display = info.info.x11.display;
+  if (m_display == nullptr) m_display = XOpenDisplay(DisplayString(info.info.x11.display));
+  if (m_display == nullptr) return false;
+  m_sdlDisplay = info.info.x11.display;
   m_window = info.info.x11.window;
-  // A press of any button grabs the pointer for the window until the last
-  // release, taken by the server at the press itself, so that no move of
-  // the drag goes elsewhere.
+  m_buttonsHeld = 0;
   XGrabButton(AsDisplay(m_display), AnyButton, AnyModifier, m_window, False, kGrabEvents,
               GrabModeAsync, GrabModeAsync, None, None);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  XFlush(AsDisplay(m_display));
   return true;
 }
 
-std::optional<HostEvent> X11Pointer::Translate(const SDL_Event& event) {
-  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11) {
-    return std::nullopt;
+std::optional<HostEvent> X11Pointer::Poll() {
+  Display* display = AsDisplay(m_display);
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (std::optional<HostEvent> e = Translate(&event)) return e;
   }
-  const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (m_window == 0 || x.xany.window != m_window) return std::nullopt;
+  return std::nullopt;
+}
+
+std::optional<HostEvent> X11Pointer::Translate(const void* xevent) {
+  const XEvent& x = *static_cast<const XEvent*>(xevent);
+  if (x.xany.window != m_window) return std::nullopt;
   switch (x.type) {
     case MotionNotify:
       m_buttonsHeld = x.xmotion.state & kButtonMasks;
       return Mouse(HostEvent::Type::MouseMove, x.xmotion.x, x.xmotion.y, x.xmotion.state);
     case EnterNotify:
     case LeaveNotify:
+      // A crossing carries the pointer's place too.
       m_buttonsHeld = x.xcrossing.state & kButtonMasks;
       return Mouse(HostEvent::Type::MouseMove, x.xcrossing.x, x.xcrossing.y, x.xcrossing.state);
     case ButtonPress:
     case ButtonRelease: {
-      // X's state is that before the event.
+      // X's state is that from before the event.
       const unsigned changed = MaskOfButton(x.xbutton.button);
-      m_buttonsHeld = x.type == ButtonPress ? (x.xbutton.state & kButtonMasks) | changed
-                                            : (x.xbutton.state & kButtonMasks) & ~changed;
-      if (m_buttonsHeld == 0 && m_activeGrab) {
-        XUngrabPointer(AsDisplay(m_display), CurrentTime);
-        m_activeGrab = false;
-      }
+      const unsigned before = x.xbutton.state & kButtonMasks;
+      m_buttonsHeld = x.type == ButtonPress ? before | changed : before & ~changed;
       const std::optional<TMouseButton> button = ButtonFromX(x.xbutton.button);
       if (!button) return std::nullopt;
       HostEvent e =
@@ -102,22 +110,22 @@ std::optional<HostEvent> X11Pointer::Translate(const SDL_Event& event) {
   }
 }
 
+void X11Pointer::Wait(int timeoutMs) {
+  Display* ours = AsDisplay(m_display);
+  Display* sdl = AsDisplay(m_sdlDisplay);
+  // What either connection has read already would not wake the poll.
+  XFlush(sdl);
+  if (XEventsQueued(ours, QueuedAfterFlush) > 0 || XEventsQueued(sdl, QueuedAlready) > 0) return;
+  pollfd fds[2] = {{ConnectionNumber(sdl), POLLIN, 0}, {ConnectionNumber(ours), POLLIN, 0}};
+  poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);  // EINTR (a signal) just ends the wait
+}
+
 bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return false;
-    // During a drag X's core moves tell the place; SDL would hold it
-    // inside the window.
     case SDL_MOUSEMOTION: return m_buttonsHeld == 0;
     default: return true;
-  }
-}
-
-void X11Pointer::FocusChanged() {
-  if (m_window == 0 || m_buttonsHeld == 0) return;
-  if (XGrabPointer(AsDisplay(m_display), m_window, False, kGrabEvents, GrabModeAsync, GrabModeAsync,
-                   None, None, CurrentTime) == GrabSuccess) {
-    m_activeGrab = true;
   }
 }
 

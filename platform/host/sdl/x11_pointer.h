@@ -1,12 +1,14 @@
-// The pointer on X11, where SDL 2 loses places of it. Its mouse moves come
-// from X's input extension, which reports nothing outside the window during
-// a drag, and SDL's own capture lets the pointer go as soon as it leaves
-// the window; entering the window, SDL takes the place it enters at for the
-// one it already has and reports no move there. So on X11 the window holds
-// a grab of its own from each press to the last release, the X server
-// activating it at the press itself, and the host takes presses, releases,
-// crossings and the moves of a drag from X's core events, which SDL passes
-// on as SDL_SYSWMEVENT. SDL's moves serve only while no button is held.
+// The pointer on X11, where SDL 2 loses places of it during a drag. Its
+// moves come from X's input extension, which reports nothing outside the
+// window unless the pointer is grabbed, and SDL lets every grab of its own
+// connection go when the pointer comes back into the window; entering the
+// window, it also takes the place it enters at for the one it already has
+// and reports no move there. So the SDL host holds the pointer itself,
+// through an X connection of its own: a passive grab of every button on the
+// window, which the X server turns into a grab at the press itself and ends
+// at the last release. Every press, release and move of a drag, outside the
+// window too, then comes on that connection, in order; SDL's own moves
+// serve for the pointer passing over the window with no button held.
 #pragma once
 
 #include <optional>
@@ -20,27 +22,34 @@ namespace mp {
 
 class X11Pointer {
  public:
-  // Takes over the pointer of `window` where SDL drives an X11 window;
-  // false (and nothing done) elsewhere.
-  bool Attach(SDL_Window* window);
-  [[nodiscard]] bool Attached() const { return m_window != 0; }
+  X11Pointer() = default;
+  ~X11Pointer();
+  X11Pointer(const X11Pointer&) = delete;
+  X11Pointer& operator=(const X11Pointer&) = delete;
 
-  // The platform's mouse event for X's report in `event`: a move for a
-  // motion or a crossing (which carries the pointer's place too), a press
-  // or release of the three buttons; in window pixels, outside the window
-  // during a drag, with the modifier keys X says are held.
-  std::optional<HostEvent> Translate(const SDL_Event& event);
-  // Whether one of SDL's own mouse events is to be used.
+  // Holds the pointer for `window` where SDL drives an X11 window; false
+  // (and nothing done) elsewhere.
+  bool Attach(SDL_Window* window);
+  [[nodiscard]] bool Attached() const { return m_display != nullptr; }
+
+  // The next press, release or move of a drag already received, without
+  // waiting: in window pixels (outside the window too), with the modifier
+  // keys X says are held.
+  std::optional<HostEvent> Poll();
+  // Sleeps until this connection or SDL's has something to read, at most
+  // `timeoutMs` (no limit when negative).
+  void Wait(int timeoutMs);
+  // Whether one of SDL's own events is to be used: its presses and releases
+  // never are, its moves only while no drag holds the pointer.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;
-  // The keyboard focus moved: SDL lets every pointer grab go then, so a
-  // drag that goes on takes it back.
-  void FocusChanged();
 
  private:
-  void* m_display = nullptr;  // SDL's Display*
+  std::optional<HostEvent> Translate(const void* xevent);
+
+  void* m_display = nullptr;     // our own Display*
+  void* m_sdlDisplay = nullptr;  // SDL's, to wait on
   unsigned long m_window = 0;
-  unsigned m_buttonsHeld = 0;  // X's Button1Mask ... as of the last event
-  bool m_activeGrab = false;   // taken back after a focus change
+  unsigned m_buttonsHeld = 0;  // X's button masks as of the last event
 };
 
 }  // namespace mp
