@@ -12,6 +12,11 @@
 namespace {
 
 bool WriteRgbaPng(const char* path, const mp::IconImage& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.argb.size() <
+          static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height)) {
+    return false;
+  }
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -23,10 +28,12 @@ bool WriteRgbaPng(const char* path, const mp::IconImage& icon) {
                  static_cast<png_uint_32>(icon.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(icon.width) * 4);
+    const auto width = static_cast<std::size_t>(icon.width);
+    std::vector<png_byte> row(width * 4);
     for (int y = 0; y < icon.height; ++y) {
       for (int x = 0; x < icon.width; ++x) {
-        const std::uint32_t p = icon.argb[static_cast<std::size_t>(y * icon.width + x)];
+        const std::uint32_t p =
+            icon.argb[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
         png_byte* out = &row[static_cast<std::size_t>(x) * 4];
         out[0] = static_cast<png_byte>(p >> 16U);
         out[1] = static_cast<png_byte>(p >> 8U);

@@ -166,7 +166,7 @@ TEST(SdlEvents, WindowEventsOfThisWindowOnly) {
   SdlEventTranslator t;
   t.SetWindowId(7);
   struct Case {
-    Uint8 what;
+    Uint8 what = 0;
     std::optional<HostEvent::Type> type;
   };
   const Case cases[] = {

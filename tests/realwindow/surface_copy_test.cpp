@@ -36,9 +36,10 @@ TEST(SurfaceCopy, EveryWindowFormatShowsTheSameColours) {
     ASSERT_EQ(copied.size(), 1U);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 4; ++x) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface->pitch;
         Uint32 value = 0;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel,
+        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
                     surface->format->BytesPerPixel);
         Uint8 r = 0;
         Uint8 g = 0;
@@ -46,7 +47,9 @@ TEST(SurfaceCopy, EveryWindowFormatShowsTheSameColours) {
         Uint8 a = 0;
         SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
         const bool inside = x >= 1 && x < 3 && y >= 1;
-        const Pixel want = inside ? frame.pixels[static_cast<std::size_t>(y * 4 + x)] : 0;
+        const Pixel want =
+            inside ? frame.pixels[static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(x)]
+                   : 0;
         const Pixel got = (Pixel{r} << 16U) | (Pixel{g} << 8U) | b;
         if (format == SDL_PIXELFORMAT_RGB565) {
           // Five and six bits a channel: compare what the format keeps.

@@ -18,7 +18,7 @@ namespace {
 // without it installed has none to load.
 std::filesystem::path GermanLocaleFolder() {
   if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE")) return {};
-  const std::filesystem::path dir =
+  std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("mixpaint-locale-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string command =
