@@ -1,5 +1,6 @@
 """A stroke drawn with the real pointer, with a drag that leaves the window
-and comes back, paints the surface exactly as the same stroke in a replay."""
+and comes back, paints the surface exactly as the same stroke in a replay;
+so does a fill with the right button after it."""
 
 import harness
 
@@ -7,6 +8,8 @@ import harness
 # back in, out past the bottom right corner, back, released inside.
 STROKE = [(100, 150), (200, 250), (-50, 300), (-80, -40), (150, 400), (300, 200),
           (900, 700), (250, 90), (120, 120)]
+# A right click in the area the stroke closed off fills it.
+FILL_AT = (300, 400)
 
 
 class Stroke(harness.RealWindowTest):
@@ -25,6 +28,8 @@ class Stroke(harness.RealWindowTest):
             if i == 0:
                 commands += ["mousedown", "1"]
         commands += ["mouseup", "1"]
+        fx, fy = s.to_screen(*FILL_AT)
+        commands += ["mousemove", "--sync", str(fx), str(fy), "click", "3"]
         s.xdotool(*commands)
         s.wait_client_matches(expected, "the stroke on the surface", region=harness.IMAGE1)
 
@@ -32,6 +37,7 @@ class Stroke(harness.RealWindowTest):
         lines = ["move %d %d" % STROKE[0], "down left"]
         lines += ["move %d %d" % p for p in STROKE[1:]]
         lines.append("up left")
+        lines.append("click right %d %d" % FILL_AT)
         return "\n".join(lines)
 
 

@@ -43,6 +43,13 @@ std::string CannotOpenReason() {
   return reason;
 }
 
+// SDL's text, which the caller frees.
+std::string TakeSdlText(char* text) {
+  std::string result = text != nullptr ? text : "";
+  SDL_free(text);
+  return result;
+}
+
 }  // namespace
 
 SdlHost::SdlHost() = default;
@@ -241,17 +248,8 @@ void SdlHost::SetCapture(bool captured) {
   SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }
 
-namespace {
-std::string ClipboardTextOf(char* text) {
-  std::string result = text != nullptr ? text : "";
-  SDL_free(text);
-  return result;
-}
-
-}  // namespace
-
 std::string SdlHost::ClipboardText() {
-  return ClipboardTextOf(SDL_GetClipboardText());
+  return TakeSdlText(SDL_GetClipboardText());
 }
 
 void SdlHost::SetClipboardText(const std::string& text) {
