@@ -9,7 +9,7 @@ namespace mp {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
-  if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+  GiveUpInput();
   if (m_parent != nullptr) m_parent->RemoveChild(this);
 }
 
@@ -30,10 +30,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
 }
 
+void TControl::GiveUpInput() {
+  if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+}
+
 void TControl::SetVisible(bool v) {
   if (v == m_visible) return;
   if (!v) {
-    if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
+    GiveUpInput();
+    Invalidate();  // the place it leaves shows the window again
   }
   m_visible = v;
   Invalidate();
@@ -41,9 +46,7 @@ void TControl::SetVisible(bool v) {
 
 void TControl::SetEnabled(bool v) {
   if (v == m_enabled) return;
-  if (!v) {
-    if (TForm* form = Form(); form != nullptr && form != this) form->ControlRemoved(this);
-  }
+  if (!v) GiveUpInput();
   m_enabled = v;
   Invalidate();
 }

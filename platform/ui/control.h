@@ -87,6 +87,8 @@ class TControl : public TComponent {
   virtual void Paint(Painter& painter);
 
   void Click();
+  // Hands back the focus, the capture and the hover the window gave it.
+  void GiveUpInput();
   void SetColorValue(TColor color) { m_color = color; }
 
  private:

@@ -94,6 +94,9 @@ TEST(ApplicationTest, OnlyWhatWasInvalidatedIsPresented) {
   image->InvalidateRect({0, 0, 4, 3});
   f.drive.Pump();
   EXPECT_EQ(f.host.PresentedPixels() - before, 12);
+  image->SetVisible(false);  // the place it leaves shows the window again
+  f.drive.Pump();
+  EXPECT_EQ(f.host.PresentedPixels() - before, 12 + 50 * 50);
 }
 
 }  // namespace

@@ -13,31 +13,26 @@ void HeadlessDriver::Post(HostEvent e) {
   Pump();
 }
 
+void HeadlessDriver::PostMouse(HostEvent::Type type, TMouseButton button) {
+  HostEvent e;
+  e.type = type;
+  e.x = m_pointer.X;
+  e.y = m_pointer.Y;
+  e.button = button;
+  Post(e);
+}
+
 void HeadlessDriver::MoveTo(int x, int y) {
   m_pointer = {x, y};
-  HostEvent e;
-  e.type = HostEvent::Type::MouseMove;
-  e.x = x;
-  e.y = y;
-  Post(e);
+  PostMouse(HostEvent::Type::MouseMove, mbLeft);
 }
 
 void HeadlessDriver::Press(TMouseButton button) {
-  HostEvent e;
-  e.type = HostEvent::Type::MouseDown;
-  e.x = m_pointer.X;
-  e.y = m_pointer.Y;
-  e.button = button;
-  Post(e);
+  PostMouse(HostEvent::Type::MouseDown, button);
 }
 
 void HeadlessDriver::Release(TMouseButton button) {
-  HostEvent e;
-  e.type = HostEvent::Type::MouseUp;
-  e.x = m_pointer.X;
-  e.y = m_pointer.Y;
-  e.button = button;
-  Post(e);
+  PostMouse(HostEvent::Type::MouseUp, button);
 }
 
 void HeadlessDriver::Click(TMouseButton button, int x, int y) {

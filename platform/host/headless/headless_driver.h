@@ -38,6 +38,7 @@ class HeadlessDriver {
 
  private:
   void Post(HostEvent e);
+  void PostMouse(HostEvent::Type type, TMouseButton button);
 
   HeadlessHost& m_host;
   TApplication& m_app;
