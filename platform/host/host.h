@@ -65,7 +65,7 @@ struct HostEvent {
   std::string text;
 };
 
-struct WindowSpec {
+struct WindowRequest {
   std::string windowClass;  // the application title
   std::string caption;
   TRect outer;  // designed outer place and size, frame included
@@ -77,7 +77,7 @@ class Host {
   virtual ~Host() = default;
 
   // Creates the window, still hidden.
-  virtual void CreateWindow(const WindowSpec& spec) = 0;
+  virtual void CreateWindow(const WindowRequest& request) = 0;
   // Shows it in the given state; `activate` false leaves another window active.
   virtual void ShowWindow(WindowState state, bool activate) = 0;
   virtual void SetWindowState(WindowState state) = 0;

@@ -97,12 +97,12 @@ void TForm::ScaleToScreen(int screenPixelsPerInch) {
 
 void TForm::CreateWindow(Host& host, const std::string& windowClass, const IconImage* icon) {
   m_host = &host;
-  WindowSpec spec;
-  spec.windowClass = windowClass;
-  spec.caption = m_caption;
-  spec.outer = BoundsRect();
-  spec.icon = icon;
-  host.CreateWindow(spec);
+  WindowRequest request;
+  request.windowClass = windowClass;
+  request.caption = m_caption;
+  request.outer = BoundsRect();
+  request.icon = icon;
+  host.CreateWindow(request);
   GeometryChanged();
 }
 

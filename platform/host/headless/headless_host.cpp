@@ -7,14 +7,14 @@ namespace mp {
 
 HeadlessHost::HeadlessHost(HeadlessSettings settings) : m_settings(std::move(settings)) {}
 
-void HeadlessHost::CreateWindow(const WindowSpec& spec) {
-  m_spec = spec;
-  m_spec.icon = nullptr;
-  if (spec.icon != nullptr) {
-    m_icon = *spec.icon;
+void HeadlessHost::CreateWindow(const WindowRequest& request) {
+  m_request = request;
+  m_request.icon = nullptr;
+  if (request.icon != nullptr) {
+    m_icon = *request.icon;
     m_hasIcon = true;
   }
-  m_normalOuter = spec.outer;
+  m_normalOuter = request.outer;
 }
 
 TSize HeadlessHost::ClientFor(const TRect& outer) const {

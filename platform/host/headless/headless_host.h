@@ -23,7 +23,7 @@ class HeadlessHost final : public Host {
   explicit HeadlessHost(HeadlessSettings settings = {});
 
   // Host
-  void CreateWindow(const WindowSpec& spec) override;
+  void CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowState state, bool activate) override;
   void SetWindowState(WindowState state) override;
   [[nodiscard]] WindowGeometry Geometry() const override;
@@ -54,8 +54,8 @@ class HeadlessHost final : public Host {
   [[nodiscard]] const std::vector<std::string>& Messages() const { return m_messages; }
   [[nodiscard]] bool Captured() const { return m_captured; }
   [[nodiscard]] bool Visible() const { return m_visible; }
-  [[nodiscard]] const std::string& Caption() const { return m_spec.caption; }
-  [[nodiscard]] const std::string& WindowClass() const { return m_spec.windowClass; }
+  [[nodiscard]] const std::string& Caption() const { return m_request.caption; }
+  [[nodiscard]] const std::string& WindowClass() const { return m_request.windowClass; }
   // What the screen shows of the client area: every presented pixel.
   [[nodiscard]] PixelView Screen();
   // How many pixels the presents copied so far (what a redraw cost).
@@ -66,7 +66,7 @@ class HeadlessHost final : public Host {
   [[nodiscard]] TSize ClientFor(const TRect& outer) const;
 
   HeadlessSettings m_settings;
-  WindowSpec m_spec;
+  WindowRequest m_request;
   IconImage m_icon;
   bool m_hasIcon = false;
   WindowState m_state = WindowState::Normal;

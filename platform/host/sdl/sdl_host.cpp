@@ -91,29 +91,29 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-void SdlHost::CreateWindow(const WindowSpec& spec) {
+void SdlHost::CreateWindow(const WindowRequest& request) {
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
-  m_designedOuter = spec.outer;
+  m_designedOuter = request.outer;
   m_placedFor = kDefaultFrame;
   m_keepDesignedPlace = true;
-  SDL_SetHint(SDL_HINT_APP_NAME, spec.windowClass.c_str());
+  SDL_SetHint(SDL_HINT_APP_NAME, request.windowClass.c_str());
   // Until the window manager tells its frame, assume the default one.
-  const TRect client = ClientInOuter(spec.outer, kDefaultFrame);
-  m_window = SDL_CreateWindow(spec.caption.c_str(), client.Left, client.Top, client.Width(),
+  const TRect client = ClientInOuter(request.outer, kDefaultFrame);
+  m_window = SDL_CreateWindow(request.caption.c_str(), client.Left, client.Top, client.Width(),
                               client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (m_window == nullptr) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
-  SetX11WindowClass(m_window, spec.windowClass);
+  SetX11WindowClass(m_window, request.windowClass);
   m_x11Pointer.Attach(m_window);
-  if (spec.icon != nullptr && spec.icon->width > 0 && spec.icon->height > 0 &&
-      spec.icon->argb.size() >= static_cast<std::size_t>(spec.icon->width) *
-                                    static_cast<std::size_t>(spec.icon->height)) {
+  if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
+      request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
+                                       static_cast<std::size_t>(request.icon->height)) {
     // SDL copies the pixels into the window's icon at once; the const_cast
     // is for its C signature only.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(spec.icon->argb.data()), spec.icon->width, spec.icon->height, 32,
-        spec.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<std::uint32_t*>(request.icon->argb.data()), request.icon->width,
+        request.icon->height, 32, request.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon != nullptr) {
       SDL_SetWindowIcon(m_window, icon);
       SDL_FreeSurface(icon);

@@ -26,7 +26,7 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Host
-  void CreateWindow(const WindowSpec& spec) override;
+  void CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowState state, bool activate) override;
   void SetWindowState(WindowState state) override;
   [[nodiscard]] WindowGeometry Geometry() const override;
