@@ -1,0 +1,117 @@
+// The window's keyboard focus and mouse capture, and its activation.
+#include <algorithm>
+
+#include "platform/ui/form.h"
+#include "platform/ui/form_scroll_bars.h"
+
+namespace mp {
+
+void TForm::FocusControl(TWinControl* control, FocusReason reason) {
+  if (control != nullptr && (control == this || !control->CanFocus())) return;
+  if (!m_active) {
+    m_savedFocus = control;
+    return;
+  }
+  TWinControl* old = m_focused;
+  if (old == control) return;
+  m_focused = control;
+  if (old != nullptr) old->FocusChanged(false, reason);
+  if (control != nullptr && m_focused == control) control->FocusChanged(true, reason);
+}
+
+namespace {
+void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
+  for (TWinControl* c : parent.TabList()) {
+    if (c->TabStop() && c->CanFocus()) out.push_back(c);
+    CollectTabStops(*c, out);
+  }
+}
+}  // namespace
+
+TWinControl* TForm::FirstFocusable() const {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(*this, stops);
+  return stops.empty() ? nullptr : stops.front();
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(*this, stops);
+  if (stops.empty()) return;
+  const auto n = static_cast<long>(stops.size());
+  auto it = std::find(stops.begin(), stops.end(), m_focused);
+  long next = 0;
+  if (it == stops.end()) {
+    next = forward ? 0 : n - 1;
+  } else {
+    const long i = it - stops.begin();
+    next = forward ? (i + 1) % n : (i + n - 1) % n;
+  }
+  FocusControl(stops[static_cast<std::size_t>(next)], FocusReason::Keyboard);
+}
+
+void TForm::SetCapture(TControl* control) {
+  if (control == m_capture) return;
+  const bool had = m_capture != nullptr;
+  m_capture = control;
+  if (m_host != nullptr && had != (control != nullptr)) m_host->SetCapture(control != nullptr);
+}
+
+void TForm::SetHot(TControl* control) {
+  if (control == m_hot) return;
+  TControl* old = m_hot;
+  m_hot = control;
+  if (old != nullptr) {
+    old->m_mouseInside = false;
+    old->MouseLeave();
+  }
+  if (control != nullptr) {
+    control->m_mouseInside = true;
+    control->MouseEnter();
+  }
+}
+
+void TForm::ControlRemoved(TControl* control) {
+  if (m_hot == control) m_hot = nullptr;
+  if (m_capture == control) {
+    SetCapture(nullptr);
+    control->CaptureLost();
+  }
+  if (m_savedFocus == control) m_savedFocus = nullptr;
+  if (m_focused == control) {
+    m_focused = nullptr;
+    if (auto* w = dynamic_cast<TWinControl*>(control)) w->FocusChanged(false, FocusReason::Program);
+  }
+}
+
+void TForm::Activate() {
+  if (m_active) return;
+  m_active = true;
+  TWinControl* target = m_savedFocus;
+  FocusReason reason = FocusReason::Activation;
+  if (target == nullptr && !m_everActive) {
+    target = FirstFocusable();
+    reason = FocusReason::Startup;
+  }
+  m_everActive = true;
+  m_savedFocus = nullptr;
+  if (target != nullptr) FocusControl(target, reason);
+}
+
+void TForm::Deactivate() {
+  if (!m_active) return;
+  if (m_capture != nullptr) {
+    TControl* lost = m_capture;
+    SetCapture(nullptr);
+    if (lost != this) lost->CaptureLost();
+    m_scrollBars->MouseUp();
+  }
+  m_buttons = 0;
+  TWinControl* old = m_focused;
+  m_focused = nullptr;
+  m_active = false;
+  m_savedFocus = old;
+  if (old != nullptr) old->FocusChanged(false, FocusReason::Activation);
+}
+
+}  // namespace mp

@@ -1,0 +1,222 @@
+// Routing the window's input: the mouse to the control under the pointer or
+// holding the capture, the keyboard to the focused control.
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/graphics/utf8.h"
+#include "platform/ui/form.h"
+#include "platform/ui/form_scroll_bars.h"
+
+namespace mp {
+
+namespace {
+
+// Double clicks: the second press of the same button within this time and
+// at most this far from the first on each axis.
+constexpr std::int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;
+
+// The control character a key press types, 0 when it types none (printable
+// characters come from the host's text input).
+char32_t ControlCharFor(Key key, unsigned mods) {
+  const bool ctrl = (mods & kModCtrl) != 0;
+  const bool alt = (mods & kModAlt) != 0;
+  if (alt) return 0;
+  switch (key) {
+    case Key::Backspace: return ctrl ? 0x7F : 0x08;
+    case Key::Enter: return 0x0D;
+    case Key::Escape: return 0x1B;
+    default: break;
+  }
+  if (ctrl && IsLetterKey(key)) return static_cast<char32_t>(KeyCode(key) - KeyCode(Key::A) + 1);
+  return 0;
+}
+
+// a - b, held within the range of int: a pointer captured far outside the
+// window keeps its direction instead of wrapping around.
+int ClampedDifference(int a, int b) {
+  const long long d = static_cast<long long>(a) - b;
+  return static_cast<int>(
+      std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void TForm::HandleEvent(const HostEvent& e) {
+  switch (e.type) {
+    case HostEvent::Type::MouseMove: HandleMouseMove(e); break;
+    case HostEvent::Type::MouseDown: HandleMouseDown(e); break;
+    case HostEvent::Type::MouseUp: HandleMouseUp(e); break;
+    case HostEvent::Type::KeyDown: HandleKeyDown(e); break;
+    case HostEvent::Type::KeyUp: HandleKeyUp(e); break;
+    case HostEvent::Type::Text: HandleText(e); break;
+    case HostEvent::Type::Activate: Activate(); break;
+    case HostEvent::Type::Deactivate: Deactivate(); break;
+    case HostEvent::Type::Geometry: GeometryChanged(); break;
+    case HostEvent::Type::Expose:
+      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+      break;
+    case HostEvent::Type::Close:
+      if (OnCloseRequest) OnCloseRequest();
+      break;
+  }
+}
+
+TShiftState TForm::ShiftFor(unsigned mods) const {
+  return {ShiftBitsFromMods(mods) | m_buttons};
+}
+
+TPoint TForm::ToControl(const TControl& control, TPoint client) const {
+  const TRect r = ClientRectOf(control, control.ClientRect());
+  return {ClampedDifference(client.X, r.Left), ClampedDifference(client.Y, r.Top)};
+}
+
+TRect TForm::ClientRectOf(const TControl& control, const TRect& local) const {
+  int dx = 0;
+  int dy = 0;
+  for (const TControl* c = &control; c != nullptr && c != this; c = c->Parent()) {
+    dx += c->Left();
+    dy += c->Top();
+  }
+  const TPoint scroll = ScrollPos();
+  return local.Offset(dx - scroll.X, dy - scroll.Y);
+}
+
+TControl* TForm::ControlAt(TPoint client) const {
+  if (m_scrollBars->Contains(client)) return nullptr;
+  const TPoint scroll = ScrollPos();
+  TPoint p{ClampedDifference(client.X, -scroll.X), ClampedDifference(client.Y, -scroll.Y)};
+  const TWinControl* parent = this;
+  TControl* found = nullptr;
+  for (;;) {
+    TControl* hit = nullptr;
+    const auto& children = parent->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      TControl* c = *it;
+      if (c->Visible() && c->Enabled() && c->BoundsRect().Contains(p)) {
+        hit = c;
+        break;
+      }
+    }
+    if (hit == nullptr) return found;
+    found = hit;
+    auto* w = dynamic_cast<TWinControl*>(hit);
+    if (w == nullptr) return found;
+    p = {p.X - hit->Left(), p.Y - hit->Top()};
+    parent = w;
+  }
+}
+
+void TForm::HandleMouseDown(const HostEvent& e) {
+  const TPoint p{e.x, e.y};
+  m_pointer = p;
+  const std::int64_t now = m_host != nullptr ? m_host->NowMs() : 0;
+  const bool isDouble = m_lastPress.valid && m_lastPress.button == e.button &&
+                        now - m_lastPress.timeMs <= kDoubleClickMs &&
+                        std::abs(p.X - m_lastPress.where.X) <= kDoubleClickSlop &&
+                        std::abs(p.Y - m_lastPress.where.Y) <= kDoubleClickSlop;
+  // A double click's second press starts no new one.
+  m_lastPress = isDouble ? LastPress{} : LastPress{e.button, now, p, true};
+  m_buttons |= ButtonFlag(e.button);
+  TShiftState shift = ShiftFor(e.mods);
+  if (isDouble) shift << ssDouble;
+
+  if (m_capture != nullptr) {
+    if (m_capture != this) {
+      const TPoint rel = ToControl(*m_capture, p);
+      m_capture->MouseDown(e.button, shift, rel.X, rel.Y);
+    }
+    return;
+  }
+  TControl* target = ControlAt(p);
+  if (e.button == mbLeft) {
+    if (target == nullptr && m_scrollBars->Contains(p)) {
+      SetCapture(this);
+      if (m_scrollBars->MouseDown(p))
+        InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+      return;
+    }
+    SetCapture(target != nullptr ? target : this);
+    if (auto* w = dynamic_cast<TWinControl*>(target); w != nullptr && w->FocusOnClick()) {
+      const TPoint rel = ToControl(*w, p);
+      FocusControl(w, w->ClickFocusReason(rel.X, rel.Y));
+    }
+  }
+  if (target != nullptr) {
+    const TPoint rel = ToControl(*target, p);
+    target->MouseDown(e.button, shift, rel.X, rel.Y);
+  }
+}
+
+void TForm::HandleMouseUp(const HostEvent& e) {
+  const TPoint p{e.x, e.y};
+  m_pointer = p;
+  m_buttons &= ~static_cast<unsigned>(ButtonFlag(e.button));
+  const TShiftState shift = ShiftFor(e.mods);
+  if (m_capture != nullptr) {
+    TControl* holder = m_capture;
+    if (e.button == mbLeft) SetCapture(nullptr);
+    if (holder == this) {
+      if (e.button == mbLeft) m_scrollBars->MouseUp();
+    } else {
+      const TPoint rel = ToControl(*holder, p);
+      holder->MouseUp(e.button, shift, rel.X, rel.Y);
+    }
+    if (m_capture == nullptr) SetHot(ControlAt(p));
+    return;
+  }
+  if (TControl* target = ControlAt(p)) {
+    const TPoint rel = ToControl(*target, p);
+    target->MouseUp(e.button, shift, rel.X, rel.Y);
+  }
+}
+
+void TForm::HandleMouseMove(const HostEvent& e) {
+  const TPoint p{e.x, e.y};
+  if (m_pointer && *m_pointer == p) return;
+  m_pointer = p;
+  const TShiftState shift = ShiftFor(e.mods);
+  if (m_capture == this) {
+    if (m_scrollBars->MouseMove(p))
+      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    return;
+  }
+  if (m_capture != nullptr) {
+    const TPoint rel = ToControl(*m_capture, p);
+    m_capture->MouseMove(shift, rel.X, rel.Y);
+    return;
+  }
+  TControl* target = ControlAt(p);
+  SetHot(target);
+  if (target != nullptr) {
+    const TPoint rel = ToControl(*target, p);
+    target->MouseMove(shift, rel.X, rel.Y);
+  }
+}
+
+void TForm::HandleKeyDown(const HostEvent& e) {
+  Key key = e.key;
+  const TShiftState shift = ShiftFor(e.mods);
+  if (key == Key::Tab && (e.mods & (kModCtrl | kModAlt)) == 0) {
+    SelectNext(!shift.Contains(ssShift));
+    return;
+  }
+  if (m_focused != nullptr) m_focused->KeyDown(key, shift);
+  if (const char32_t ch = ControlCharFor(e.key, e.mods)) DeliverChar(ch);
+}
+
+void TForm::HandleKeyUp(const HostEvent& e) {
+  Key key = e.key;
+  if (m_focused != nullptr) m_focused->KeyUp(key, ShiftFor(e.mods));
+}
+
+void TForm::HandleText(const HostEvent& e) {
+  for (char32_t ch : DecodeUtf8(e.text)) DeliverChar(ch);
+}
+
+void TForm::DeliverChar(char32_t ch) {
+  if (m_focused != nullptr) m_focused->KeyPress(ch);
+}
+
+}  // namespace mp
