@@ -46,6 +46,7 @@ struct HostEvent {
     MouseMove,   // x, y, mods
     MouseDown,   // x, y, button, mods
     MouseUp,     // x, y, button, mods
+    MouseLeave,  // the pointer left the window
     KeyDown,     // key, repeat, mods
     KeyUp,       // key, mods
     Text,        // text: typed characters (UTF-8)

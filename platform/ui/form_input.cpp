@@ -53,6 +53,13 @@ void TForm::HandleEvent(const HostEvent& e) {
     case HostEvent::Type::Text: HandleText(e); break;
     case HostEvent::Type::Activate: Activate(); break;
     case HostEvent::Type::Deactivate: Deactivate(); break;
+    case HostEvent::Type::MouseLeave:
+      // While a press holds the capture its control keeps the pointer.
+      if (m_capture == nullptr) {
+        SetHot(nullptr);
+        m_pointer.reset();
+      }
+      break;
     case HostEvent::Type::Geometry: GeometryChanged(); break;
     case HostEvent::Type::Expose:
       InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});

@@ -179,6 +179,7 @@ TEST(SdlEvents, WindowEventsOfThisWindowOnly) {
       {SDL_WINDOWEVENT_FOCUS_GAINED, HostEvent::Type::Activate},
       {SDL_WINDOWEVENT_FOCUS_LOST, HostEvent::Type::Deactivate},
       {SDL_WINDOWEVENT_CLOSE, HostEvent::Type::Close},
+      {SDL_WINDOWEVENT_LEAVE, HostEvent::Type::MouseLeave},
       {SDL_WINDOWEVENT_ENTER, std::nullopt},
       {SDL_WINDOWEVENT_RESIZED, std::nullopt},  // SIZE_CHANGED follows it
   };

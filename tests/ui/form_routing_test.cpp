@@ -94,6 +94,25 @@ TEST_F(RoutingTest, SecondQuickPressIsADoubleClick) {
   }
 }
 
+TEST_F(RoutingTest, LeavingTheWindowEndsTheHoverUnlessAPressHoldsTheCapture) {
+  f.drive.MoveTo(320, 105);
+  ASSERT_TRUE(edit->MouseInControl());
+  HostEvent leave;
+  leave.type = HostEvent::Type::MouseLeave;
+  f.host.Post(leave);
+  f.drive.Pump();
+  EXPECT_FALSE(edit->MouseInControl());
+  f.drive.MoveTo(320, 105);  // back at the same place: reported again
+  EXPECT_TRUE(edit->MouseInControl());
+  EXPECT_EQ(edit->log.size(), 2U);
+
+  f.drive.Press(mbLeft);
+  f.host.Post(leave);
+  f.drive.Pump();
+  EXPECT_TRUE(edit->MouseInControl());
+  f.drive.Release(mbLeft);
+}
+
 TEST_F(RoutingTest, APressOnANonWindowedControlMovesNoFocus) {
   ASSERT_EQ(f.form->ActiveControl(), edit);
   f.drive.Click(mbLeft, 400, 300);  // background

@@ -79,6 +79,7 @@ std::optional<HostEvent> SdlEventTranslator::TranslateWindowEvent(const SDL_Wind
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: return OfType(HostEvent::Type::Geometry);
     case SDL_WINDOWEVENT_EXPOSED: return OfType(HostEvent::Type::Expose);
+    case SDL_WINDOWEVENT_LEAVE: return OfType(HostEvent::Type::MouseLeave);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // Keys may have gone down or up while another window had the keyboard.
       m_mods = ModsFromSdl(static_cast<Uint16>(SDL_GetModState()));
