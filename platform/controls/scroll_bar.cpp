@@ -4,6 +4,7 @@
 
 #include "platform/host/host.h"
 #include "platform/theme/scroll_bar_theme.h"
+#include "platform/ui/metrics.h"
 
 namespace mp {
 
@@ -17,21 +18,6 @@ constexpr int kSnapBackDistance = 40;
 // A held arrow or trough: the press acts, then these.
 constexpr int kFirstRepeatMs = 250;
 constexpr int kRepeatMs = 50;
-
-int Scaled(int px) {
-  const Host* host = TControl::CurrentHost();
-  const long long dpi = host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : 96;
-  return static_cast<int>(std::min<long long>((px * dpi + 48) / 96, 1 << 20));
-}
-
-// a * b / den brought to the nearest integer, halves up; a, b >= 0, den > 0,
-// a * b below 2^63 (a position span times a pixel count is).
-long long MulDivRound(long long a, long long b, long long den) {
-  const long long num = a * b;
-  const long long q = num / den;
-  const long long r = num % den;
-  return r >= den - r ? q + 1 : q;
-}
 
 }  // namespace
 
@@ -90,7 +76,7 @@ TRect TScrollBar::Span(int from, int to) const {
 
 // As long as the bar is thick, at most 17 px; two share a bar too short for both.
 int TScrollBar::ArrowLength() const {
-  return std::max(0, std::min({Thickness(), Scaled(kArrowMaxLength), Length() / 2}));
+  return std::max(0, std::min({Thickness(), ScreenPixels(kArrowMaxLength), Length() / 2}));
 }
 
 int TScrollBar::TrackLength() const {
@@ -98,11 +84,11 @@ int TScrollBar::TrackLength() const {
 }
 
 int TScrollBar::ThumbLength() const {
-  if (m_pageSize <= 0) return Scaled(kThumbLength);
+  if (m_pageSize <= 0) return ScreenPixels(kThumbLength);
   const long long track = TrackLength();
   const long long range = std::max<long long>(1, static_cast<long long>(m_max) - m_min + 1);
   const long long page = std::min<long long>(m_pageSize, range);
-  return static_cast<int>(std::max<long long>(track * page / range, Scaled(kMinThumbLength)));
+  return static_cast<int>(std::max<long long>(track * page / range, ScreenPixels(kMinThumbLength)));
 }
 
 long long TScrollBar::LastPosition() const {
@@ -212,7 +198,7 @@ void TScrollBar::StepHeld() {
 // while the pointer is too far across from the bar.
 void TScrollBar::DragTo(TPoint p) {
   const int across = Horizontal() ? p.Y : p.X;
-  const int snap = Scaled(kSnapBackDistance);
+  const int snap = ScreenPixels(kSnapBackDistance);
   if (across < -snap || across > Thickness() - 1 + snap) {
     MoveTo(m_drag->startPosition);
     return;

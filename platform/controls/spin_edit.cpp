@@ -8,6 +8,7 @@
 #include "platform/graphics/utf8.h"
 #include "platform/host/host.h"
 #include "platform/theme/edit_theme.h"
+#include "platform/ui/metrics.h"
 
 namespace mp {
 
@@ -73,10 +74,7 @@ void TSpinEdit::Step(Part part) {
 // --- the arrow buttons ----------------------------------------------------------------
 
 TRect TSpinEdit::ArrowColumn() const {
-  const Host* host = CurrentHost();
-  const int ppi = host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : 96;
-  const long long wanted = (kArrowColumnWidth * static_cast<long long>(ppi) + 48) / 96;
-  const int width = static_cast<int>(std::clamp<long long>(wanted, 0, std::max(0, Width() - 2)));
+  const int width = std::clamp(ScreenPixels(kArrowColumnWidth), 0, std::max(0, Width() - 2));
   return {Width() - 1 - width, 1, Width() - 1, std::max(1, Height() - 1)};
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/painter.h"
 #include "platform/ui/form_scroll_bars.h"
+#include "platform/ui/metrics.h"
 
 namespace mp {
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int kScrollBarThickness = 17;  // at 96 pixels per inch
 constexpr std::size_t kMaxDirtyRects = 16;
-
-// a * b / c, brought to the nearest integer (halves away from zero).
-int MulDivRound(int a, int b, int c) {
-  const long long num = static_cast<long long>(a) * b;
-  const long long q = (std::llabs(num) * 2 + std::llabs(c)) / (2 * std::llabs(c));
-  return static_cast<int>((num < 0) != (c < 0) ? -q : q);
-}
 
 }  // namespace
 
@@ -46,7 +40,8 @@ void TForm::SetColor(TColor color) {
 
 void TForm::ScaleToScreen(int screenPixelsPerInch) {
   if (screenPixelsPerInch > 0 && screenPixelsPerInch != m_pixelsPerInch && m_pixelsPerInch > 0) {
-    m_font.SetHeight(MulDivRound(m_font.Height(), screenPixelsPerInch, m_pixelsPerInch));
+    m_font.SetHeight(
+        static_cast<int>(MulDivRound(m_font.Height(), screenPixelsPerInch, m_pixelsPerInch)));
   }
   const int zero = m_font.Face().ZeroHeight();
   for (TControl* c : Controls()) {
@@ -56,10 +51,10 @@ void TForm::ScaleToScreen(int screenPixelsPerInch) {
     int right = b.Right;
     int bottom = b.Bottom;
     if (zero != m_textHeight && m_textHeight > 0) {
-      left = MulDivRound(b.Left, zero, m_textHeight);
-      top = MulDivRound(b.Top, zero, m_textHeight);
-      right = MulDivRound(b.Right, zero, m_textHeight);
-      bottom = MulDivRound(b.Bottom, zero, m_textHeight);
+      left = static_cast<int>(MulDivRound(b.Left, zero, m_textHeight));
+      top = static_cast<int>(MulDivRound(b.Top, zero, m_textHeight));
+      right = static_cast<int>(MulDivRound(b.Right, zero, m_textHeight));
+      bottom = static_cast<int>(MulDivRound(b.Bottom, zero, m_textHeight));
     }
     if (c->FitsHeightToFont()) bottom = top + b.Height() - m_textHeight + zero;
     c->SetBounds(left, top, right - left, bottom - top);
@@ -116,8 +111,7 @@ void TForm::UpdateScrollBars() {
     extent.Height = std::max(extent.Height, c->BoundsRect().Bottom);
   }
   if (!m_autoScroll) extent = {};
-  const int thickness =
-      MulDivRound(kScrollBarThickness, m_host != nullptr ? m_host->PixelsPerInch() : 96, 96);
+  const int thickness = ScreenPixels(kScrollBarThickness);
   if (m_scrollBars->Update(m_clientSize, extent, thickness)) {
     InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
   }

@@ -1,0 +1,31 @@
+#include "platform/ui/metrics.h"
+
+#include <algorithm>
+
+#include "platform/host/host.h"
+#include "platform/ui/control.h"
+
+namespace mp {
+
+namespace {
+constexpr int kDesignPixelsPerInch = 96;
+constexpr long long kLargestMetric = 1 << 20;  // no screen makes a part larger
+}  // namespace
+
+long long MulDivRound(long long a, long long b, long long c) {
+  const long long num = a * b;
+  const long long absNum = num < 0 ? -num : num;
+  const long long absC = c < 0 ? -c : c;
+  const long long q = absNum / absC + (absNum % absC >= absC - absNum % absC ? 1 : 0);
+  return (num < 0) != (c < 0) ? -q : q;
+}
+
+int ScreenPixels(int pixelsAt96) {
+  const Host* host = TControl::CurrentHost();
+  const int ppi =
+      host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : kDesignPixelsPerInch;
+  return static_cast<int>(
+      std::clamp(MulDivRound(pixelsAt96, ppi, kDesignPixelsPerInch), 0LL, kLargestMetric));
+}
+
+}  // namespace mp
