@@ -1,37 +1,40 @@
-# The two commands of the README: `make run` builds and starts mixpaint,
-# `make test` builds and runs every test (debug, then ASan+UBSan).
+# The README's commands: `make run` builds and starts mixpaint, `make test`
+# builds and runs every test in every configuration CI checks. Each installs
+# the Debian packages it needs first (and nothing when they are present).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build-debug build-release build-asan bench clean tidy
+.PHONY: run test package bench tidy clean build-release build-debug
 
-deps:
-	@scripts/install-deps.sh
-
-build-release: deps
+build-release:
+	@scripts/install-deps.sh run
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
-
-build-debug: deps
-	cmake --preset debug >/dev/null
-	cmake --build --preset debug -j $(JOBS)
-
-build-asan: deps
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan -j $(JOBS)
 
 run: build-release
 	./build/release/src/mixpaint
 
-test: build-debug build-asan
-	ctest --preset debug -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+# A Debian package of the release build: build/release/mixpaint_<version>_<arch>.deb
+package: build-release
+	cmake --build --preset release -j $(JOBS) --target package
 
-bench: build-release
-	./build/release/bench/mixpaint-bench
+test:
+	@JOBS=$(JOBS) scripts/test-all.sh
+
+bench:
+	@scripts/install-deps.sh bench
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	./build/bench/bench/mixpaint-bench $(BENCH_ARGS)
+
+build-debug:
+	@scripts/install-deps.sh test
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+# clang-tidy over the project's own code, with the repository's .clang-tidy;
+# any finding fails.
+tidy: build-debug
+	run-clang-tidy -p build/debug -j $(JOBS) -quiet '$(CURDIR)/(platform|src|tools|data)/'
 
 clean:
 	rm -rf build
-
-# clang-tidy over the project's own code, with the repository's .clang-tidy.
-tidy: build-debug
-	run-clang-tidy -p build/debug -quiet '$(CURDIR)/(platform|src|tools)/'

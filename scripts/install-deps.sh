@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing mixpaint need.
-# Does nothing when every package is already present; uses sudo when not root.
+# Installs the Debian packages that mixpaint needs, and only those missing:
+#   install-deps.sh run     building and running the program (the default)
+#   install-deps.sh test    that, plus what the test suite needs
+#   install-deps.sh bench   that, plus Google Benchmark
+# Does nothing when every package is present; uses sudo when not root.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
-  desktop-file-utils appstream python3 locales
 )
+test_packages=(
+  googletest libgtest-dev libgmock-dev clang clang-format clang-tidy
+  xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
+  desktop-file-utils appstream mandoc lintian python3 locales
+)
+bench_packages=(libbenchmark-dev)
+
+packages=("${run_packages[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  bench) packages+=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,11 +2,20 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <span>
 
 #include "platform/host/sdl/sdl_host.h"
+#include "src/command_line.h"
 #include "src/program.h"
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+  // A program may be started with no arguments at all, not even its name.
+  const char* const path = argc > 0 ? argv[0] : "mixpaint";
+  const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0),
+                                          argc > 1 ? static_cast<std::size_t>(argc - 1) : 0U);
+  if (const auto status = AnswerCommandLine(args, stdout, stderr)) {
+    return std::fflush(stdout) == 0 ? *status : 1;
+  }
   std::unique_ptr<mp::SdlHost> host;
   try {
     host = mp::SdlHost::Open();
@@ -15,11 +24,11 @@ int main(int /*argc*/, char** argv) {
     return 1;
   }
   try {
-    auto app = StartProgram(*host, argv[0]);
+    auto app = StartProgram(*host, path);
     app->Run();
   } catch (const std::exception& error) {
     // The window could not be built: say why and stop.
-    host->MessageBox(mp::TApplication::TitleFromPath(argv[0]),
+    host->MessageBox(mp::TApplication::TitleFromPath(path),
                      mp::TApplication::MessageText(error.what()));
     std::fprintf(stderr, "mixpaint: %s\n", error.what());
     return 1;

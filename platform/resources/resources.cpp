@@ -25,7 +25,11 @@ ResourceName::ResourceName(std::string_view text) : m_value(std::string(text)) {
 }
 
 std::string ResourceName::ToString() const {
-  if (IsNumber()) return "#" + std::to_string(std::get<std::uint16_t>(m_value));
+  if (IsNumber()) {
+    std::string shown = std::to_string(std::get<std::uint16_t>(m_value));
+    shown.insert(shown.begin(), '#');
+    return shown;
+  }
   return std::get<std::string>(m_value);
 }
 

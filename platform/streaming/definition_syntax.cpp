@@ -67,7 +67,12 @@ class LineScanner {
     while (end < m_text.size() && !IsSpace(m_text[end]) && end - m_pos < kShownBytes) ++end;
     // Never cut a character in two.
     while (end < m_text.size() && (static_cast<unsigned char>(m_text[end]) & 0xC0U) == 0x80U) ++end;
-    return "'" + std::string(m_text.substr(m_pos, end - m_pos)) + "'";
+    std::string shown;
+    shown.reserve(end - m_pos + 2);
+    shown.push_back('\'');
+    shown.append(m_text.substr(m_pos, end - m_pos));
+    shown.push_back('\'');
+    return shown;
   }
 
   // A name, or "" when none starts here.

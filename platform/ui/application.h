@@ -81,7 +81,7 @@ class TApplication : public TComponent {
   bool m_terminated = false;
 };
 
-// The running application (VCL-style global), nullptr when there is none.
+// The running application: one per process, nullptr when there is none.
 extern TApplication* Application;
 
 }  // namespace mp

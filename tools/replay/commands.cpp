@@ -216,6 +216,12 @@ const auto& Commands() {
 
 }  // namespace
 
+std::vector<std::string_view> CommandUsages() {
+  std::vector<std::string_view> usages;
+  for (const CommandRow& row : Commands()) usages.emplace_back(row.usage);
+  return usages;
+}
+
 bool IsSetUp(Op op) {
   switch (op) {
     case Op::Dpi:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/color.h"
@@ -71,6 +72,9 @@ std::vector<TPoint> DragPath(TPoint from, TPoint to, int steps);
 
 // Throws ScriptError saying what is wrong with the line.
 Command ParseCommand(const ScriptLine& line);
+
+// How each command is written, in the table's order, for the tool's help.
+std::vector<std::string_view> CommandUsages();
 
 // Largest values the script may ask for: beyond these, a script would only
 // exhaust memory or time.

@@ -34,7 +34,9 @@ std::optional<TMouseButton> ButtonFromX(unsigned int button) {
 }
 
 unsigned MaskOfButton(unsigned int button) {
-  return button >= Button1 && button <= Button5 ? Button1Mask << (button - Button1) : 0U;
+  // X numbers the button masks in the buttons' order, one bit each.
+  constexpr unsigned kFirstMask = Button1Mask;
+  return button >= Button1 && button <= Button5 ? kFirstMask << (button - Button1) : 0U;
 }
 
 HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# `make test`: every configuration that users or CI build, each built with
+# warnings as errors and tested, then the user's own build started as a user
+# starts it, packaged, and the benchmarks and clang-tidy run. Prints how long
+# each stage took; stops at the first that fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+summary=()
+
+stage() {
+  local name=$1
+  shift
+  echo "=== $name"
+  local start=$SECONDS
+  "$@"
+  local took=$((SECONDS - start))
+  summary+=("$(printf '%-34s %4d s' "$name" "$took")")
+  echo "=== $name: passed in $took s"
+}
+
+# A preset built and its tests run.
+tested() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
+}
+
+# What `make run` builds, started as a user starts it; then `make package`.
+user_build() {
+  make --no-print-directory build-release JOBS="$jobs"
+  python3 tests/realwindow/smoke_run.py build/release/src/mixpaint
+  make --no-print-directory package JOBS="$jobs"
+}
+
+# What `make bench` builds, each benchmark run once, briefly.
+bench_smoke() {
+  make --no-print-directory bench JOBS="$jobs" BENCH_ARGS=--benchmark_min_time=0.001
+}
+
+started=$SECONDS
+stage "packages" scripts/install-deps.sh test
+stage "debug (GCC)" tested debug
+stage "ASan + UBSan (GCC)" tested asan
+stage "release (GCC)" tested release-tests
+stage "release (clang)" tested clang
+stage "user build, start and package" user_build
+stage "benchmarks" bench_smoke
+stage "clang-tidy" make --no-print-directory tidy JOBS="$jobs"
+
+echo
+echo "Stages ($jobs build jobs):"
+printf '  %s\n' "${summary[@]}"
+echo "All stages passed in $((SECONDS - started)) s."
