@@ -21,7 +21,6 @@ namespace {
 
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const std::string kDejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-const std::string kCjkFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 constexpr Pixel kBlack = 0x000000;
 
 // The tests rely on the font the designed layout was made with.
@@ -234,11 +233,10 @@ TEST_F(FontTest, MissingCharactersComeFromAnotherFontOrShowAsABox) {
   const auto invalid = draw("\xFF");
   EXPECT_FALSE(box->Changed().IsEmpty());
   EXPECT_FALSE(invalid->Changed().IsEmpty());
-  if (std::filesystem::exists(kCjkFallback)) {
-    const auto cjk = draw("\xE4\xB8\xAD");  // U+4E2D, which DejaVu Sans lacks
-    EXPECT_FALSE(cjk->Changed().IsEmpty());
-    EXPECT_NE(cjk->Pixels(), box->Pixels()) << "drawn from the fallback font, not as a box";
-  }
+  // U+2312, an arc: DejaVu Sans lacks it, DejaVu Sans Mono of the pinned fonts has it.
+  const auto arc = draw("\xE2\x8C\x92");
+  EXPECT_FALSE(arc->Changed().IsEmpty());
+  EXPECT_NE(arc->Pixels(), box->Pixels()) << "drawn from the fallback font, not as a box";
 }
 
 TEST_F(FontTest, AnUnusableFileFallsBackToTheName) {

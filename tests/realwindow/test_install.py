@@ -1,9 +1,12 @@
 """`cmake --install` makes mixpaint a desktop program under the prefix: the
-executable, its menu entry, its icon in the hicolor theme and its AppStream
-metainfo, each valid by the desktop's own tools."""
+executables, their manual pages, the menu entry, the icons in the hicolor
+theme and the AppStream metainfo, each valid by the desktop's own tools; and
+removing what install_manifest.txt lists leaves nothing behind."""
 
 import configparser
+import gzip
 import os
+import xml.etree.ElementTree as ElementTree
 import shutil
 import subprocess
 import sys
@@ -13,6 +16,7 @@ import unittest
 import harness
 
 APP_ID = "org.mixpaint.mixpaint"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 class DesktopInstall(unittest.TestCase):
@@ -45,27 +49,73 @@ class DesktopInstall(unittest.TestCase):
         self.assertEqual(e["StartupWMClass"], "mixpaint")
         self.assertEqual(e["Icon"], APP_ID)
 
-        icon = self.installed("share", "icons", "hicolor", "32x32", "apps", APP_ID + ".png")
-        width, height, _ = harness.read_png(icon)
-        self.assertEqual((width, height), (32, 32))
-
         self.installed("share", "metainfo", APP_ID + ".metainfo.xml")
+        self.assertTrue(os.access(self.installed("bin", "mixpaint-replay"), os.X_OK))
+        for page in ("mixpaint.1.gz", "mixpaint-replay.1.gz"):
+            with gzip.open(self.installed("share", "man", "man1", page)) as f:
+                self.assertTrue(f.read().startswith(b".TH MIXPAINT"), page)
 
+    def test_icons_at_every_size_keep_the_pixels_of_mainicon(self):
+        def icon(size):
+            folder = "%dx%d" % (size, size)
+            return harness.read_png(self.installed("share", "icons", "hicolor", folder, "apps",
+                                                   APP_ID + ".png"))
+
+        width, height, source = icon(32)
+        self.assertEqual((width, height), (32, 32))
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                width, height, pixels = icon(size)
+                self.assertEqual((width, height), (size, size))
+                if size % 32 == 0:
+                    # Whole multiples repeat each pixel: the picture stays exact.
+                    scale = size // 32
+                    expected = b"".join(
+                        source[((y // scale) * 32 + x // scale) * 4:][:4]
+                        for y in range(size) for x in range(size))
+                    self.assertEqual(pixels, expected)
+        svg = ElementTree.parse(self.installed("share", "icons", "hicolor", "scalable", "apps",
+                                               APP_ID + ".svg")).getroot()
+        self.assertEqual(svg.get("viewBox"), "0 0 32 32")
+        self.assertGreater(len(svg), 0)
+
+    def test_removing_the_manifest_leaves_nothing_behind(self):
+        with open(os.path.join(os.environ["MIXPAINT_BUILD_DIR"], "install_manifest.txt")) as f:
+            listed = f.read().split()
+        for path in listed:
+            self.assertTrue(path.startswith(self.prefix + os.sep), path)
+            os.remove(path)
+        left = [os.path.join(root, name) for root, _, names in os.walk(self.prefix)
+                for name in names]
+        self.assertEqual(left, [])
     def test_valid_for_the_desktop_tools(self):
         tools = [
             ["desktop-file-validate",
              os.path.join(self.prefix, "share", "applications", APP_ID + ".desktop")],
-            ["appstreamcli", "validate", "--no-net",
+            ["appstreamcli", "validate", "--pedantic", "--no-net",
              os.path.join(self.prefix, "share", "metainfo", APP_ID + ".metainfo.xml")],
-            # The installed tree as a whole: metainfo, desktop entry and icon together.
-            ["appstreamcli", "validate-tree", "--no-net", self.prefix],
+            # The installed tree as a whole: metainfo, desktop entry and icons together.
+            ["appstreamcli", "validate-tree", "--pedantic", "--no-net", self.prefix],
         ]
         for args in tools:
             with self.subTest(args[0] + " " + args[1]):
                 result = subprocess.run(args, capture_output=True, timeout=harness.TIMEOUT)
-                self.assertEqual(result.returncode, 0, (result.stdout + result.stderr).decode())
+                said = (result.stdout + result.stderr).decode()
+                self.assertEqual(result.returncode, 0, said)
+                if args[0] == "desktop-file-validate":
+                    self.assertEqual(said, "")
+
+    def test_manual_pages_are_clean(self):
+        source = os.environ["MIXPAINT_SOURCE_DIR"]
+        for page in ("mixpaint.1", "mixpaint-replay.1"):
+            with self.subTest(page):
+                result = subprocess.run(
+                    ["mandoc", "-T", "lint", "-W", "style",
+                     os.path.join(source, "data", "man", page)],
+                    capture_output=True, timeout=harness.TIMEOUT)
+                self.assertEqual((result.returncode, result.stdout + result.stderr), (0, b""))
 
 
 if __name__ == "__main__":
-    harness.require_tools("desktop-file-validate", "appstreamcli")
+    harness.require_tools("desktop-file-validate", "appstreamcli", "mandoc")
     unittest.main(verbosity=2)
