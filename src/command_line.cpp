@@ -59,7 +59,8 @@ std::optional<int> AnswerCommandLine(std::span<const char* const> args, std::FIL
     } else if (text == "--version") {
       version = true;
     } else {
-      ignored += (ignored.empty() ? "" : " ") + Shown(text);
+      if (!ignored.empty()) ignored += ' ';
+      ignored += Shown(text);
     }
   }
   if (help) {
