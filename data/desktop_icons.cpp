@@ -5,12 +5,9 @@
 // pixels: sizes that are whole multiples repeat them, smaller or uneven ones
 // average the source over each new pixel's area, and the SVG draws one
 // rectangle per run of equal pixels.
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/png_file.h"
 #include "platform/resources/ico_decoder.h"
 
 namespace {
@@ -78,23 +76,16 @@ mp::IconImage Scale(const mp::IconImage& source, int size) {
 }
 
 void WritePng(const fs::path& path, const mp::IconImage& icon) {
-  std::vector<png_byte> rgba;
+  std::vector<std::uint8_t> rgba;
   rgba.reserve(icon.argb.size() * 4);
   for (const std::uint32_t p : icon.argb) {
-    for (const unsigned shift : {16U, 8U, 0U, 24U})
-      rgba.push_back(static_cast<png_byte>(Channel(p, shift)));
+    for (const unsigned shift : {16U, 8U, 0U, 24U}) {
+      rgba.push_back(static_cast<std::uint8_t>(Channel(p, shift)));
+    }
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(icon.width);
-  image.height = static_cast<png_uint_32>(icon.height);
-  image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), icon.width * 4, nullptr) == 0) {
-    const std::string reason = image.message;
-    png_image_free(&image);
-    throw std::runtime_error("cannot write " + path.string() + ": " + reason);
-  }
+  const std::string failure =
+      mp::WritePngFile(path.string(), icon.width, icon.height, mp::PngChannels::Rgba, rgba);
+  if (!failure.empty()) throw std::runtime_error("cannot write " + path.string() + ": " + failure);
 }
 
 std::string Hex(std::uint32_t rgb) {
