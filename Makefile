@@ -15,6 +15,7 @@ run: build-release
 
 # A Debian package of the release build: build/release/mixpaint_<version>_<arch>.deb
 package: build-release
+	@scripts/install-deps.sh package
 	cmake --build --preset release -j $(JOBS) --target package
 
 test:

@@ -2,6 +2,7 @@
 # Installs the Debian packages that mixpaint needs, and only those missing:
 #   install-deps.sh run     building and running the program (the default)
 #   install-deps.sh test    that, plus what the test suite needs
+#   install-deps.sh package that, plus what making the Debian package needs
 #   install-deps.sh bench   that, plus Google Benchmark
 # Does nothing when every package is present; uses sudo when not root.
 set -euo pipefail
@@ -15,14 +16,16 @@ test_packages=(
   xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
   desktop-file-utils appstream mandoc lintian python3 locales fontconfig
 )
+package_packages=(dpkg-dev file binutils)
 bench_packages=(libbenchmark-dev)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}") ;;
+  test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
+  package) packages+=("${package_packages[@]}") ;;
   bench) packages+=("${bench_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|package|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

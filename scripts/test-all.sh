@@ -26,10 +26,17 @@ tested() {
   ctest --preset "$1" -j "$jobs"
 }
 
-# What `make run` builds, started as a user starts it; then `make package`.
+# What `make run` builds, started as a user starts it; then the README's
+# install into a prefix of a user's, and `make package`.
 user_build() {
   make --no-print-directory build-release JOBS="$jobs"
   python3 tests/realwindow/smoke_run.py build/release/src/mixpaint
+  local prefix
+  prefix=$(mktemp -d)
+  cmake --install build/release --prefix "$prefix" >/dev/null
+  "$prefix/bin/mixpaint" --version
+  "$prefix/bin/mixpaint-replay" --version
+  rm -rf "$prefix"
   make --no-print-directory package JOBS="$jobs"
 }
 
