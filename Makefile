@@ -35,7 +35,7 @@ build-debug:
 # clang-tidy over the project's own code, with the repository's .clang-tidy;
 # any finding fails.
 tidy: build-debug
-	run-clang-tidy -p build/debug -j $(JOBS) -quiet '$(CURDIR)/(platform|src|tools|data)/'
+	@JOBS=$(JOBS) scripts/tidy.sh
 
 clean:
 	rm -rf build
