@@ -6,4 +6,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 run-clang-tidy -p build/debug -j "$jobs" -quiet "$PWD/(platform|src|tools|data)/" 2>&1 |
-  { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^clang-tidy-[0-9]+ ' || true; }
+  { grep -v -E '[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^clang-tidy-[0-9]+ ' || true; }
