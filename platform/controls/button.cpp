@@ -7,7 +7,7 @@
 
 namespace mp {
 
-TButton::TButton(TComponent* owner) : TWinControl(owner), m_press([this] { Invalidate(); }) {
+TButton::TButton(TComponent* owner) : TWinControl(owner), m_press(*this, [this] { Invalidate(); }) {
   SetBounds(0, 0, 75, 25);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
-#include "platform/host/host.h"
 #include "platform/theme/edit_theme.h"
 
 namespace mp {
@@ -216,9 +215,8 @@ void TEdit::DeleteForward(bool toEnd) {
 }
 
 void TEdit::CopyToClipboard() const {
-  Host* host = CurrentHost();
-  if (host == nullptr || !m_buffer.HasSelection()) return;
-  host->SetClipboardText(EncodeUtf8(m_buffer.SelectedText()));
+  if (!m_buffer.HasSelection()) return;
+  SetClipboardText(EncodeUtf8(m_buffer.SelectedText()));
 }
 
 void TEdit::CutToClipboard() {
@@ -228,9 +226,9 @@ void TEdit::CutToClipboard() {
 }
 
 void TEdit::PasteFromClipboard() {
-  Host* host = CurrentHost();
-  if (!UserCanEdit() || host == nullptr) return;
-  const std::string clip = host->ClipboardText();
+  // Off a window there is no clipboard to paste from.
+  if (!UserCanEdit() || Application() == nullptr) return;
+  const std::string clip = ClipboardText();
   // A single line takes the clipboard's first line only.
   const std::string_view line = std::string_view(clip).substr(0, clip.find_first_of("\r\n"));
   ReplaceSelection(Decode(line));

@@ -122,7 +122,7 @@ class TEdit : public TWinControl {
   int m_scrollX = 0;  // text pixels scrolled out on the left
   bool m_selecting = false;
 
-  Timer m_caretTimer{[this] { CaretTick(); }};
+  Timer m_caretTimer{*this, [this] { CaretTick(); }};
   bool m_caretOn = false;  // the blink phase while focused
   int m_idleMs = 0;        // since the last input, as the blink counts it
   int m_nextTickMs = 0;

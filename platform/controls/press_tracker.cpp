@@ -4,8 +4,8 @@
 
 namespace mp {
 
-PressTracker::PressTracker(std::function<void()> onLookChanged)
-    : m_onLookChanged(std::move(onLookChanged)) {}
+PressTracker::PressTracker(const TControl& owner, std::function<void()> onLookChanged)
+    : m_onLookChanged(std::move(onLookChanged)), m_repeat(owner, [this] { Tick(); }) {}
 
 void PressTracker::SetRepeat(int firstDelayMs, int intervalMs, std::function<void()> onRepeat) {
   m_firstDelayMs = firstDelayMs;

@@ -29,8 +29,9 @@ namespace mp {
 
 class PressTracker {
  public:
-  // `onLookChanged` runs whenever Down() flips (the owner repaints).
-  explicit PressTracker(std::function<void()> onLookChanged = {});
+  // `onLookChanged` runs whenever Down() flips (the owner repaints); the
+  // repeat timer is `owner`'s.
+  explicit PressTracker(const TControl& owner, std::function<void()> onLookChanged = {});
   PressTracker(const PressTracker&) = delete;
   PressTracker& operator=(const PressTracker&) = delete;
 
@@ -59,7 +60,7 @@ class PressTracker {
   int m_intervalMs = 0;
   bool m_held = false;
   bool m_inside = false;
-  Timer m_repeat{[this] { Tick(); }};
+  Timer m_repeat;
 };
 
 }  // namespace mp

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/host/host.h"
 #include "platform/theme/scroll_bar_theme.h"
 #include "platform/ui/metrics.h"
 
@@ -21,7 +20,8 @@ constexpr int kRepeatMs = 50;
 
 }  // namespace
 
-TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner), m_press([this] { Invalidate(); }) {
+TScrollBar::TScrollBar(TComponent* owner)
+    : TWinControl(owner), m_press(*this, [this] { Invalidate(); }) {
   m_press.SetRepeat(kFirstRepeatMs, kRepeatMs, [this] { StepHeld(); });
   SetBounds(0, 0, 121, 17);
 }

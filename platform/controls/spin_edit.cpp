@@ -6,7 +6,6 @@
 
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
-#include "platform/host/host.h"
 #include "platform/theme/edit_theme.h"
 #include "platform/ui/metrics.h"
 
@@ -20,12 +19,10 @@ constexpr int kRepeatMs = 100;
 
 // What may be typed: digits, signs, the locale's decimal separator (any of
 // its code points) and control characters, except Enter.
-bool AcceptsTyped(char32_t ch) {
+bool AcceptsTyped(char32_t ch, const std::string& separator) {
   if (ch == U'\r') return false;
   if (IsControlCharacter(ch)) return true;
   if ((ch >= U'0' && ch <= U'9') || ch == U'+' || ch == U'-') return true;
-  const Host* host = TControl::CurrentHost();
-  const std::string separator = host != nullptr ? host->DecimalSeparator() : ".";
   const std::vector<char32_t> cps = DecodeUtf8(separator);
   return std::find(cps.begin(), cps.end(), ch) != cps.end();
 }
@@ -169,9 +166,9 @@ void TSpinEdit::KeyDown(Key& key, TShiftState shift) {
 }
 
 void TSpinEdit::KeyPress(char32_t& ch) {
-  if (!AcceptsTyped(ch)) {
+  if (!AcceptsTyped(ch, DecimalSeparator())) {
     ch = 0;
-    if (Host* host = CurrentHost()) host->Beep();
+    Beep();
     return;
   }
   TEdit::KeyPress(ch);

@@ -75,7 +75,7 @@ class TSpinEdit : public TEdit {
 
   Part m_hot = Part::None;      // under the pointer, for the hover look
   Part m_pressed = Part::None;  // the arrow the press tracker holds
-  PressTracker m_press{[this] { InvalidateRect(ArrowColumn()); }};
+  PressTracker m_press{*this, [this] { InvalidateRect(ArrowColumn()); }};
 };
 
 }  // namespace mp

@@ -7,11 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/icon_image.h"
 #include "platform/graphics/pixel_view.h"
-#include "platform/ui/input.h"
+#include "platform/host/input.h"
 
 namespace mp {
 
@@ -28,17 +28,17 @@ struct FrameExtents {
   friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
+// What the desktop tells the program once, at its start.
+struct HostEnvironment {
+  int pixelsPerInch = 96;              // the screen's
+  std::string decimalSeparator = ".";  // the user's locale's
+  ShowCommand showCommand = ShowCommand::None;
+};
+
 struct WindowGeometry {
   WindowState state = WindowState::Normal;
   TRect outer;  // screen pixels, frame included
   TSize client;
-};
-
-// A decoded icon: 32-bit 0xAARRGGBB pixels, rows top down.
-struct IconImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> argb;
 };
 
 struct HostEvent {
@@ -81,7 +81,6 @@ class Host {
   virtual void CreateWindow(const WindowRequest& request) = 0;
   // Shows it in the given state; `activate` false leaves another window active.
   virtual void ShowWindow(WindowState state, bool activate) = 0;
-  virtual void SetWindowState(WindowState state) = 0;
   [[nodiscard]] virtual WindowGeometry Geometry() const = 0;
   // Copies the dirty rectangles of the client-area frame to the screen.
   virtual void Present(const PixelView& frame, std::span<const TRect> dirty) = 0;
@@ -97,9 +96,7 @@ class Host {
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   virtual void Beep() = 0;
-  [[nodiscard]] virtual int PixelsPerInch() const = 0;
-  [[nodiscard]] virtual std::string DecimalSeparator() const = 0;
-  [[nodiscard]] virtual ShowCommand StartShowCommand() const = 0;
+  [[nodiscard]] virtual HostEnvironment Environment() const = 0;
   // A modal message box with a stop icon and an OK button.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
 };

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "platform/host/host.h"
+#include "platform/graphics/icon_image.h"
 #include "platform/resources/resources.h"
 
 namespace mp {

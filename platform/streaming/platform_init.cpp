@@ -32,7 +32,7 @@ std::unique_ptr<IconImage> LoadMainIcon() {
 }
 
 void InitializePlatform(TApplication& app) {
-  TApplication::SetFormLoader(LoadFormFromResources);
+  app.SetFormLoader(LoadFormFromResources);
   app.SetIcon(LoadMainIcon());
 }
 

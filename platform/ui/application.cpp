@@ -1,32 +1,24 @@
 #include "platform/ui/application.h"
 
+#include <algorithm>
 #include <utility>
-
-#include "platform/ui/timer_queue.h"
 
 namespace mp {
 
 TApplication* Application = nullptr;
 
-namespace {
-std::function<void(TForm&)>& FormLoader() {
-  static std::function<void(TForm&)> loader;
-  return loader;
-}
-}  // namespace
-
 TApplication::TApplication(Host& host, const std::string& programPath)
-    : TComponent(nullptr), m_host(host), m_title(TitleFromPath(programPath)) {
+    : TComponent(nullptr),
+      m_host(host),
+      m_environment(host.Environment()),
+      m_timers([&host] { return host.NowMs(); }),
+      m_title(TitleFromPath(programPath)) {
   Application = this;
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   if (Application == this) Application = nullptr;
-}
-
-void TApplication::SetFormLoader(std::function<void(TForm&)> loader) {
-  FormLoader() = std::move(loader);
 }
 
 std::string TApplication::TitleFromPath(const std::string& path) {
@@ -49,8 +41,8 @@ std::string TApplication::MessageText(const std::string& what) {
 }
 
 void TApplication::BuildForm(TForm& form) {
-  if (FormLoader()) FormLoader()(form);
-  form.ScaleToScreen(m_host.PixelsPerInch());
+  if (m_formLoader) m_formLoader(form);
+  form.ScaleToScreen(m_environment.pixelsPerInch);
   form.CreateWindow(m_host, m_title, m_icon.get());
   if (m_mainForm == nullptr) {
     m_mainForm = &form;
@@ -64,7 +56,7 @@ void TApplication::ShowException(const std::exception& error) {
 
 void TApplication::ShowMainForm() {
   if (m_mainForm == nullptr) return;
-  switch (m_host.StartShowCommand()) {
+  switch (m_environment.showCommand) {
     case ShowCommand::Maximized: m_mainForm->ShowWindow(WindowState::Maximized, true); break;
     case ShowCommand::MinNoActive: m_mainForm->ShowWindow(WindowState::Minimized, false); break;
     case ShowCommand::None:
@@ -73,10 +65,10 @@ void TApplication::ShowMainForm() {
   Paint();
 }
 
-void TApplication::Dispatch(const HostEvent& event) {
-  if (m_mainForm == nullptr) return;
+template <class F>
+void TApplication::Guarded(F&& code) {
   try {
-    m_mainForm->HandleEvent(event);
+    code();
   } catch (const std::exception& error) {
     ShowException(error);
   } catch (...) {
@@ -84,21 +76,18 @@ void TApplication::Dispatch(const HostEvent& event) {
   }
 }
 
+void TApplication::Dispatch(const HostEvent& event) {
+  if (m_mainForm == nullptr) return;
+  Guarded([&] { m_mainForm->HandleEvent(event); });
+}
+
 void TApplication::Paint() {
   if (m_mainForm == nullptr) return;
-  try {
-    m_mainForm->PaintInvalid();
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
+  Guarded([&] { m_mainForm->PaintInvalid(); });
 }
 
 void TApplication::RunDueTimers() {
-  try {
-    TimerQueue::Instance().RunDue(m_host.NowMs());
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
+  Guarded([&] { m_timers.RunDue(m_host.NowMs()); });
   Paint();
 }
 
@@ -111,11 +100,24 @@ void TApplication::ProcessMessages() {
   RunDueTimers();
 }
 
+void TApplication::AdvanceClockTo(std::int64_t targetMs,
+                                  const std::function<void(std::int64_t)>& setClock) {
+  for (;;) {
+    const auto due = m_timers.NextDue();
+    if (!due || *due > targetMs) break;
+    setClock(std::max(m_host.NowMs(), *due));
+    RunDueTimers();
+    ProcessMessages();
+  }
+  setClock(std::max(m_host.NowMs(), targetMs));
+  RunDueTimers();
+}
+
 void TApplication::Run() {
   ShowMainForm();
   while (!m_terminated) {
     Paint();
-    std::optional<HostEvent> event = m_host.WaitEvent(TimerQueue::Instance().NextDue());
+    std::optional<HostEvent> event = m_host.WaitEvent(m_timers.NextDue());
     if (event) Dispatch(*event);
     RunDueTimers();
   }

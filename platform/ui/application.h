@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/ui/component.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer_queue.h"
 
 namespace mp {
 
@@ -49,6 +50,11 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Runs the timers due at or before the host's clock, then paints.
   void RunDueTimers();
+  // For a host whose clock moves only when told: runs every timer due by
+  // `targetMs` in order, each once `setClock` has moved the host's clock to
+  // its due time, dispatching what is waiting after each; ends with the
+  // clock at `targetMs`.
+  void AdvanceClockTo(std::int64_t targetMs, const std::function<void(std::int64_t)>& setClock);
   void Terminate() { m_terminated = true; }
   [[nodiscard]] bool Terminated() const { return m_terminated; }
 
@@ -56,13 +62,16 @@ class TApplication : public TComponent {
   [[nodiscard]] const std::string& Title() const { return m_title; }
   void SetTitle(std::string title) { m_title = std::move(title); }
   [[nodiscard]] Host& HostRef() const { return m_host; }
+  // What the desktop said at the start: read once, when the application is made.
+  [[nodiscard]] const HostEnvironment& Environment() const { return m_environment; }
+  [[nodiscard]] TimerQueue& Timers() { return m_timers; }
   [[nodiscard]] const IconImage* Icon() const { return m_icon.get(); }
   void SetIcon(std::unique_ptr<IconImage> icon) { m_icon = std::move(icon); }
 
   // Shows the error in a message box (stop icon, OK, the title as caption).
   void ShowException(const std::exception& error);
-  // Builds a window from its definition; set once by the definition reader.
-  static void SetFormLoader(std::function<void(TForm&)> loader);
+  // Builds each window from its definition; set by the platform's start.
+  void SetFormLoader(std::function<void(TForm&)> loader) { m_formLoader = std::move(loader); }
 
   // The text a message box shows for an error.
   [[nodiscard]] static std::string MessageText(const std::string& what);
@@ -73,8 +82,15 @@ class TApplication : public TComponent {
   void BuildForm(TForm& form);
   void Dispatch(const HostEvent& event);
   void Paint();
+  // Runs outside code (a handler, a paint, a timer's callback): whatever it
+  // throws is shown in a message box and the loop goes on.
+  template <class F>
+  void Guarded(F&& code);
 
   Host& m_host;
+  HostEnvironment m_environment;
+  TimerQueue m_timers;
+  std::function<void(TForm&)> m_formLoader;
   std::string m_title;
   std::unique_ptr<IconImage> m_icon;
   TForm* m_mainForm = nullptr;

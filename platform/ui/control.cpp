@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
@@ -83,8 +84,32 @@ TForm* TControl::Form() const {
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));  // NOLINT: the tree is mutable
 }
 
-Host* TControl::CurrentHost() {
-  return Application != nullptr ? &Application->HostRef() : nullptr;
+TApplication* TControl::Application() const {
+  const TForm* form = Form();
+  return form != nullptr ? dynamic_cast<TApplication*>(form->Owner()) : nullptr;
+}
+
+std::string TControl::ClipboardText() const {
+  const TApplication* app = Application();
+  return app != nullptr ? app->HostRef().ClipboardText() : std::string();
+}
+
+void TControl::SetClipboardText(const std::string& text) const {
+  if (const TApplication* app = Application()) app->HostRef().SetClipboardText(text);
+}
+
+void TControl::Beep() const {
+  if (const TApplication* app = Application()) app->HostRef().Beep();
+}
+
+std::string TControl::DecimalSeparator() const {
+  const TApplication* app = Application();
+  return app != nullptr ? app->Environment().decimalSeparator : std::string(".");
+}
+
+int TControl::ScreenPixels(int pixelsAt96) const {
+  const TApplication* app = Application();
+  return ScaledPixels(pixelsAt96, app != nullptr ? app->Environment().pixelsPerInch : 0);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

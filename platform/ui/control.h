@@ -15,7 +15,7 @@ class Painter;
 class TFont;
 class TForm;
 class TWinControl;
-class Host;
+class TApplication;
 
 // How the keyboard focus arrived at a control (or left it).
 enum class FocusReason { Keyboard, Mouse, Startup, Activation, Program };
@@ -58,8 +58,18 @@ class TControl : public TComponent {
   void Invalidate();
   void InvalidateRect(const TRect& local);
   [[nodiscard]] TForm* Form() const;
-  // The host of the running application (nullptr before one exists).
-  [[nodiscard]] static Host* CurrentHost();
+  // The application whose window the control is on (nullptr off a window).
+  [[nodiscard]] TApplication* Application() const;
+
+  // What the desktop offers a control, through its window's application.
+  // Off a window there is no clipboard and no bell, and the screen is taken
+  // for one of 96 pixels per inch with "." as the decimal separator.
+  [[nodiscard]] std::string ClipboardText() const;
+  void SetClipboardText(const std::string& text) const;
+  void Beep() const;
+  [[nodiscard]] std::string DecimalSeparator() const;
+  // A size of `pixelsAt96` at 96 pixels per inch on the application's screen.
+  [[nodiscard]] int ScreenPixels(int pixelsAt96) const;
 
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;

@@ -71,7 +71,7 @@ void TForm::HandleEvent(const HostEvent& e) {
 }
 
 TShiftState TForm::ShiftFor(unsigned mods) const {
-  return {ShiftBitsFromMods(mods) | m_buttons};
+  return {mods | m_buttons};
 }
 
 TPoint TForm::ToControl(const TControl& control, TPoint client) const {

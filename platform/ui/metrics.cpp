@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/host/host.h"
-#include "platform/ui/control.h"
-
 namespace mp {
 
 namespace {
@@ -20,10 +17,8 @@ long long MulDivRound(long long a, long long b, long long c) {
   return (num < 0) != (c < 0) ? -q : q;
 }
 
-int ScreenPixels(int pixelsAt96) {
-  const Host* host = TControl::CurrentHost();
-  const int ppi =
-      host != nullptr && host->PixelsPerInch() > 0 ? host->PixelsPerInch() : kDesignPixelsPerInch;
+int ScaledPixels(int pixelsAt96, int pixelsPerInch) {
+  const int ppi = pixelsPerInch > 0 ? pixelsPerInch : kDesignPixelsPerInch;
   return static_cast<int>(
       std::clamp(MulDivRound(pixelsAt96, ppi, kDesignPixelsPerInch), 0LL, kLargestMetric));
 }

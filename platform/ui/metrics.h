@@ -8,7 +8,8 @@ namespace mp {
 // a * b within 64 bits.
 [[nodiscard]] long long MulDivRound(long long a, long long b, long long c);
 
-// A size of `pixelsAt96` at 96 pixels per inch on the running host's screen.
-[[nodiscard]] int ScreenPixels(int pixelsAt96);
+// A size of `pixelsAt96` at 96 pixels per inch on a screen of
+// `pixelsPerInch` (96 when that is not a positive number).
+[[nodiscard]] int ScaledPixels(int pixelsAt96, int pixelsPerInch);
 
 }  // namespace mp

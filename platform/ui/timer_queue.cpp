@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/host/host.h"
-#include "platform/ui/control.h"
 #include "platform/ui/timer.h"
 
 namespace mp {
 
-TimerQueue& TimerQueue::Instance() {
-  static TimerQueue queue;
-  return queue;
-}
-
-std::int64_t TimerQueue::Now() {
-  Host* host = TControl::CurrentHost();
-  return host != nullptr ? host->NowMs() : 0;
+TimerQueue::~TimerQueue() {
+  // Timers that outlive their queue stop; they cannot fire any more.
+  for (Timer* t : std::vector<Timer*>(m_timers)) t->Stop();
 }
 
 void TimerQueue::Add(Timer* timer) {
@@ -48,8 +41,8 @@ std::optional<std::int64_t> TimerQueue::NextDue() const {
 
 void TimerQueue::RunDue(std::int64_t nowMs) {
   // A timer that repeats more often than the loop runs catches up one firing
-  // at a time; the bound keeps a zero-interval mistake from hanging the loop.
-  for (int guard = 0; guard < 100000; ++guard) {
+  // at a time; every firing moves it on by a positive interval, so this ends.
+  for (;;) {
     Timer* t = Earliest();
     if (t == nullptr || t->m_dueMs > nowMs) return;
     Remove(t);

@@ -1,8 +1,10 @@
-// The timers that are running, ordered by due time; the loop sleeps until the
-// earliest and runs them in order.
+// The timers of one application that are running, ordered by due time, on
+// the application's clock; its loop sleeps until the earliest and runs them
+// in order.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,23 +14,26 @@ class Timer;
 
 class TimerQueue {
  public:
-  static TimerQueue& Instance();
+  explicit TimerQueue(std::function<std::int64_t()> clock) : m_clock(std::move(clock)) {}
+  ~TimerQueue();
+  TimerQueue(const TimerQueue&) = delete;
+  TimerQueue& operator=(const TimerQueue&) = delete;
 
-  void Add(Timer* timer);
-  void Remove(Timer* timer);
+  [[nodiscard]] std::int64_t Now() const { return m_clock(); }
   [[nodiscard]] std::optional<std::int64_t> NextDue() const;
   // Runs, earliest first, every timer due at or before `nowMs`, including
   // repeats that fall due again by then.
   void RunDue(std::int64_t nowMs);
-  // The host's clock, or 0 before there is one.
-  [[nodiscard]] static std::int64_t Now();
 
  private:
+  friend class Timer;
+  void Add(Timer* timer);
+  void Remove(Timer* timer);
   [[nodiscard]] Timer* Earliest() const;
 
+  std::function<std::int64_t()> m_clock;
   std::vector<Timer*> m_timers;
   std::uint64_t m_nextSequence = 0;
-  friend class Timer;
 };
 
 }  // namespace mp

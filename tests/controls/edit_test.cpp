@@ -431,7 +431,7 @@ TEST(Edit, CaretBlinksThenStaysShownAndNoTimerRunsOnceIdle) {
   const int caretX = kLeft + 3;
   const int caretY = kTop + kHeight / 2;
   auto caretShown = [&] { return fx.ScreenAt(caretX, caretY) == RGB(0, 0, 0); };
-  auto timerRunning = [] { return TimerQueue::Instance().NextDue().has_value(); };
+  auto timerRunning = [&] { return fx.f.app->Timers().NextDue().has_value(); };
 
   EXPECT_TRUE(caretShown());
   fx.f.drive.Wait(530);

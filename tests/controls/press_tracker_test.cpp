@@ -34,10 +34,11 @@ class PressTrackerTable : public ::testing::TestWithParam<Row> {};
 TEST_P(PressTrackerTable, LeavesTheStateOfItsRow) {
   const Row& row = GetParam();
   testing::FormFixture f;  // the clock the repeat runs on
+  const TControl& owner = *f.Add<TControl>("Owner", 0, 0, 10, 10);
   int looks = 0;
   int repeats = 0;
   int clicks = 0;
-  PressTracker tracker([&] { ++looks; });
+  PressTracker tracker(owner, [&] { ++looks; });
   tracker.SetRepeat(250, 50, [&] { ++repeats; });
   for (const Step& s : row.steps) {
     switch (s.op) {

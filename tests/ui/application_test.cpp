@@ -28,6 +28,25 @@ TEST(ApplicationTest, AnErrorInAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(f.form->CaptureControl(), nullptr);
 }
 
+// Whatever a timer's callback throws, a standard error or not, is shown and
+// the loop goes on, the timer repeating as before.
+TEST(ApplicationTest, AnythingATimerThrowsIsShownAndTheLoopGoesOn) {
+  FormFixture f;
+  f.Show();
+  int ticks = 0;
+  Timer throwing(f.app->Timers(), [&] {
+    ++ticks;
+    if (ticks == 1) throw std::runtime_error("Disk full");
+    throw 42;
+  });
+  throwing.Start(10, 10);
+  f.drive.Wait(25);
+  EXPECT_EQ(ticks, 2);
+  const std::vector<std::string> expected = {"test: Disk full.", "test: Unknown error."};
+  EXPECT_EQ(f.host.Messages(), expected);
+  EXPECT_TRUE(throwing.Active());
+}
+
 TEST(ApplicationTest, MessageTextEndsWithAFullStopAfterCharactersAboveIt) {
   struct Case {
     const char* text;
@@ -49,8 +68,9 @@ TEST(ApplicationTest, TimersRunInDueOrderAtTheirTimes) {
   FormFixture f;
   f.Show();
   std::vector<std::string> fired;
-  Timer once([&] { fired.push_back("once@" + std::to_string(f.host.NowMs())); });
-  Timer repeat([&] { fired.push_back("repeat@" + std::to_string(f.host.NowMs())); });
+  Timer once(f.app->Timers(), [&] { fired.push_back("once@" + std::to_string(f.host.NowMs())); });
+  Timer repeat(f.app->Timers(),
+               [&] { fired.push_back("repeat@" + std::to_string(f.host.NowMs())); });
   repeat.Start(100, 50);
   once.Start(150);
   f.drive.Wait(99);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/graphics/utf8.h"
-#include "platform/ui/timer_queue.h"
 
 namespace mp {
 
@@ -98,15 +97,7 @@ void HeadlessDriver::Type(const std::string& utf8) {
 
 void HeadlessDriver::Wait(std::int64_t ms) {
   const std::int64_t target = m_host.NowMs() + std::max<std::int64_t>(0, ms);
-  for (;;) {
-    const auto due = TimerQueue::Instance().NextDue();
-    if (!due || *due > target) break;
-    m_host.SetNow(std::max(m_host.NowMs(), *due));
-    m_app.RunDueTimers();
-    Pump();
-  }
-  m_host.SetNow(target);
-  m_app.RunDueTimers();
+  m_app.AdvanceClockTo(target, [this](std::int64_t now) { m_host.SetNow(now); });
 }
 
 }  // namespace mp

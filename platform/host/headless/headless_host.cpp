@@ -40,11 +40,6 @@ void HeadlessHost::ShowWindow(WindowState state, bool activate) {
   (void)activate;  // the form activates itself; a real desktop would report it
 }
 
-void HeadlessHost::SetWindowState(WindowState state) {
-  m_state = state;
-  PostGeometry();
-}
-
 void HeadlessHost::PostGeometry() {
   HostEvent e;
   e.type = HostEvent::Type::Geometry;

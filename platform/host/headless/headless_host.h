@@ -25,7 +25,6 @@ class HeadlessHost final : public Host {
   // Host
   void CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowState state, bool activate) override;
-  void SetWindowState(WindowState state) override;
   [[nodiscard]] WindowGeometry Geometry() const override;
   void Present(const PixelView& frame, std::span<const TRect> dirty) override;
   std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
@@ -34,11 +33,9 @@ class HeadlessHost final : public Host {
   std::string ClipboardText() override { return m_clipboard; }
   void SetClipboardText(const std::string& text) override { m_clipboard = text; }
   void Beep() override { ++m_beeps; }
-  [[nodiscard]] int PixelsPerInch() const override { return m_settings.pixelsPerInch; }
-  [[nodiscard]] std::string DecimalSeparator() const override {
-    return m_settings.decimalSeparator;
+  [[nodiscard]] HostEnvironment Environment() const override {
+    return {m_settings.pixelsPerInch, m_settings.decimalSeparator, m_settings.showCommand};
   }
-  [[nodiscard]] ShowCommand StartShowCommand() const override { return m_settings.showCommand; }
   void MessageBox(const std::string& caption, const std::string& text) override;
 
   // The script's side.

@@ -161,15 +161,6 @@ void SdlHost::ShowWindow(WindowState state, bool activate) {
   }
 }
 
-void SdlHost::SetWindowState(WindowState state) {
-  if (m_window == nullptr) return;
-  switch (state) {
-    case WindowState::Normal: SDL_RestoreWindow(m_window); break;
-    case WindowState::Maximized: SDL_MaximizeWindow(m_window); break;
-    case WindowState::Minimized: SDL_MinimizeWindow(m_window); break;
-  }
-}
-
 WindowGeometry SdlHost::Geometry() const {
   WindowGeometry g;
   if (m_window == nullptr) {

@@ -28,7 +28,6 @@ class SdlHost final : public Host {
   // Host
   void CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowState state, bool activate) override;
-  void SetWindowState(WindowState state) override;
   [[nodiscard]] WindowGeometry Geometry() const override;
   void Present(const PixelView& frame, std::span<const TRect> dirty) override;
   std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
@@ -37,10 +36,10 @@ class SdlHost final : public Host {
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   void Beep() override;
-  [[nodiscard]] int PixelsPerInch() const override { return m_pixelsPerInch; }
-  [[nodiscard]] std::string DecimalSeparator() const override { return m_decimalSeparator; }
+  [[nodiscard]] HostEnvironment Environment() const override {
+    return {m_pixelsPerInch, m_decimalSeparator, ShowCommand::None};
+  }
   // An X11 or Wayland desktop hands a process no show command.
-  [[nodiscard]] ShowCommand StartShowCommand() const override { return ShowCommand::None; }
   void MessageBox(const std::string& caption, const std::string& text) override;
 
   // The frame the window manager reports, or the default frame where it
