@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
@@ -52,7 +53,7 @@ std::string TakeSdlText(char* text) {
 
 }  // namespace
 
-SdlHost::SdlHost() = default;
+SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
 std::unique_ptr<SdlHost> SdlHost::Open() {
   // SDL's software window surface: we draw every pixel ourselves, and the
@@ -105,7 +106,7 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, request.windowClass);
-  m_x11Pointer.Attach(m_window);
+  m_x11Pointer.Attach(m_window, m_x11 != nullptr ? m_x11->Connection() : nullptr);
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
                                        static_cast<std::size_t>(request.icon->height)) {
@@ -119,7 +120,7 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
       SDL_FreeSurface(icon);
     }
   }
-  m_translator.SetWindowId(SDL_GetWindowID(m_window));
+  m_translator->SetWindowId(SDL_GetWindowID(m_window));
   SDL_StartTextInput();
 }
 
@@ -225,7 +226,7 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
     PlaceForFrame();
   }
-  return m_translator.Translate(event);
+  return m_translator->Translate(event);
 }
 
 std::int64_t SdlHost::NowMs() const {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/x11_pointer.h"
 
 struct SDL_Window;
@@ -14,6 +13,7 @@ union SDL_Event;
 
 namespace mp {
 
+class SdlEventTranslator;
 class X11Desktop;
 
 class SdlHost final : public Host {
@@ -63,7 +63,7 @@ class SdlHost final : public Host {
   std::unique_ptr<X11Desktop> m_x11;
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
-  SdlEventTranslator m_translator;
+  std::unique_ptr<SdlEventTranslator> m_translator;
   X11Pointer m_x11Pointer;
 };
 

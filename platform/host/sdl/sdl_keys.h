@@ -4,7 +4,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "platform/ui/input.h"
+#include "platform/host/input.h"
 
 namespace mp {
 

@@ -83,20 +83,26 @@ void X11Desktop::Bell() {
   XFlush(display);
 }
 
-void SetX11WindowClass(SDL_Window* window, const std::string& name) {
+std::optional<X11WindowHandle> X11HandleOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
       info.subsystem != SDL_SYSWM_X11) {
-    return;
+    return std::nullopt;
   }
+  return X11WindowHandle{info.info.x11.display, info.info.x11.window};
+}
+
+void SetX11WindowClass(SDL_Window* window, const std::string& name) {
+  const std::optional<X11WindowHandle> x11 = X11HandleOf(window);
+  if (!x11) return;
   XClassHint* hint = XAllocClassHint();
   if (hint == nullptr) return;
   std::vector<char> text(name.begin(), name.end());
   text.push_back('\0');
   hint->res_name = text.data();
   hint->res_class = text.data();
-  XSetClassHint(info.info.x11.display, info.info.x11.window, hint);
+  XSetClassHint(AsDisplay(x11->display), x11->window, hint);
   XFree(hint);
 }
 

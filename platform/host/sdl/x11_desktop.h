@@ -1,9 +1,11 @@
-// What the SDL host asks of the X server itself: the desktop's resolution
-// (the Xft.dpi resource or the screen's size), the bell, and the window's
-// class. Xlib's headers stay inside x11_desktop.cpp.
+// What the SDL host asks of the X server itself, on one connection of the
+// program's own: the desktop's resolution (the Xft.dpi resource or the
+// screen's size), the bell, and the window's class. Xlib's headers stay
+// inside the .cpp files.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,11 +32,21 @@ class X11Desktop {
   [[nodiscard]] int PixelsPerInch() const;
   // Rings the bell and returns at once.
   void Bell();
+  // The program's own X connection (a Display*), which the pointer shares.
+  [[nodiscard]] void* Connection() const { return m_display; }
 
  private:
   explicit X11Desktop(void* display) : m_display(display) {}
   void* m_display;  // Display*
 };
+
+// The X display (a Display*, SDL's) and window behind an SDL window, where
+// SDL drives an X11 one.
+struct X11WindowHandle {
+  void* display = nullptr;
+  unsigned long window = 0;
+};
+std::optional<X11WindowHandle> X11HandleOf(SDL_Window* window);
 
 // Names the window's class (WM_CLASS, both parts) where SDL drives an X11
 // window; must come before the window is first shown.

@@ -1,9 +1,10 @@
 #include "platform/host/sdl/x11_pointer.h"
 
 #include <SDL_events.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+
+#include "platform/host/sdl/x11_desktop.h"
 
 namespace mp {
 
@@ -50,21 +51,12 @@ HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
 
 }  // namespace
 
-X11Pointer::~X11Pointer() {
-  if (m_display != nullptr) XCloseDisplay(AsDisplay(m_display));
-}
-
-bool X11Pointer::Attach(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  if (m_display == nullptr) m_display = XOpenDisplay(DisplayString(info.info.x11.display));
-  if (m_display == nullptr) return false;
-  m_sdlDisplay = info.info.x11.display;
-  m_window = info.info.x11.window;
+bool X11Pointer::Attach(SDL_Window* window, void* connection) {
+  const std::optional<X11WindowHandle> x11 = X11HandleOf(window);
+  if (!x11 || connection == nullptr) return false;
+  m_display = connection;
+  m_sdlDisplay = x11->display;
+  m_window = x11->window;
   m_buttonsHeld = 0;
   XGrabButton(AsDisplay(m_display), AnyButton, AnyModifier, m_window, False, kGrabEvents,
               GrabModeAsync, GrabModeAsync, None, None);

@@ -4,7 +4,7 @@
 // connection go when the pointer comes back into the window; entering the
 // window, it also takes the place it enters at for the one it already has
 // and reports no move there. So the SDL host holds the pointer itself,
-// through an X connection of its own: a passive grab of every button on the
+// through the program's own X connection: a passive grab of every button on the
 // window, which the X server turns into a grab at the press itself and ends
 // at the last release. Every press, release and move of a drag, outside the
 // window too, then comes on that connection, in order; SDL's own moves
@@ -23,13 +23,14 @@ namespace mp {
 class X11Pointer {
  public:
   X11Pointer() = default;
-  ~X11Pointer();
+  ~X11Pointer() = default;
   X11Pointer(const X11Pointer&) = delete;
   X11Pointer& operator=(const X11Pointer&) = delete;
 
-  // Holds the pointer for `window` where SDL drives an X11 window; false
+  // Holds the pointer for `window` on `connection` (the program's own
+  // Display*, which must outlive this) where SDL drives an X11 window; false
   // (and nothing done) elsewhere.
-  bool Attach(SDL_Window* window);
+  bool Attach(SDL_Window* window, void* connection);
   [[nodiscard]] bool Attached() const { return m_display != nullptr; }
 
   // The next press, release or move of a drag already received, without
@@ -46,7 +47,7 @@ class X11Pointer {
  private:
   std::optional<HostEvent> Translate(const void* xevent);
 
-  void* m_display = nullptr;     // our own Display*
+  void* m_display = nullptr;     // the program's own Display*
   void* m_sdlDisplay = nullptr;  // SDL's, to wait on
   unsigned long m_window = 0;
   unsigned m_buttonsHeld = 0;  // X's button masks as of the last event
