@@ -130,4 +130,14 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // ssCtrl), so the window adds the held buttons to them as they are.
 enum KeyMod : unsigned { kModShift = 1U << 0U, kModAlt = 1U << 1U, kModCtrl = 1U << 2U };
 
+// The modifier a key is, or 0 for the other keys.
+constexpr unsigned ModifierBit(Key key) {
+  switch (key) {
+    case Key::Shift: return kModShift;
+    case Key::Ctrl: return kModCtrl;
+    case Key::Alt: return kModAlt;
+    default: return 0;
+  }
+}
+
 }  // namespace mp

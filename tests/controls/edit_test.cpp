@@ -367,9 +367,9 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
 
   // Shift+click extends from the anchor.
   fx.Select(1, 0);
-  fx.f.drive.SetHeldMods(kModShift);
+  fx.f.drive.KeyDown(Key::Shift);
   fx.f.drive.Click(mbLeft, fx.XOf(3), kTop + 10);
-  fx.f.drive.SetHeldMods(0);
+  fx.f.drive.KeyUp(Key::Shift);
   EXPECT_EQ(fx.edit->SelStart(), 1);
   EXPECT_EQ(fx.edit->SelLength(), 2);
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/host/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -36,6 +36,7 @@ class FormFixture {
     form->CreateWindow(host, "test", nullptr);  // again, at the size set above
     form->ShowWindow(WindowState::Normal, true);
     drive.Pump();
+    drive.Shown();
   }
 
   HeadlessHost host;

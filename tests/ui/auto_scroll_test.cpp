@@ -31,7 +31,7 @@ TEST(AutoScrollTest, ScrollingMovesTheControlsWithinTheClientArea) {
   FormFixture f;
   auto* far = f.Add<TControl>("Far", 500, 300, 100, 50);
   f.Show();
-  f.host.UserResize(300 + 16, 200 + 39);  // client 300 x 200
+  f.drive.Resize(300 + 16, 200 + 39);  // client 300 x 200
   f.drive.Pump();
   ASSERT_TRUE(f.form->HorzScrollBarVisible());
   ASSERT_TRUE(f.form->VertScrollBarVisible());
@@ -40,7 +40,7 @@ TEST(AutoScrollTest, ScrollingMovesTheControlsWithinTheClientArea) {
   EXPECT_GT(f.form->ScrollPos().X, 0);
   const TRect onScreen = f.form->ClientRectOf(*far, far->ClientRect());
   EXPECT_EQ(onScreen.Left, 500 - f.form->ScrollPos().X);
-  f.host.UserResize(1000, 800);
+  f.drive.Resize(1000, 800);
   f.drive.Pump();
   EXPECT_FALSE(f.form->HorzScrollBarVisible());
   EXPECT_EQ(f.form->ScrollPos(), (TPoint{0, 0}));

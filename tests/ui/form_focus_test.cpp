@@ -60,12 +60,19 @@ TEST_F(FocusTest, TabAndShiftTabCycleThroughTheTabOrder) {
 TEST_F(FocusTest, FocusSurvivesDeactivation) {
   f.Show();
   f.drive.KeyTap(Key::Tab);
-  f.host.UserActivate(false);
+  f.drive.Deactivate();
   f.drive.Pump();
   EXPECT_EQ(Focused(), "none");
   EXPECT_FALSE(b->Focused());
-  f.drive.KeyTap(Key::D1);  // no control hears keys while the window is inactive
-  f.host.UserActivate(true);
+  // No control hears keys while the window is inactive, even when some reach it.
+  HostEvent key;
+  key.type = HostEvent::Type::KeyDown;
+  key.key = Key::D1;
+  f.host.Post(key);
+  key.type = HostEvent::Type::Text;
+  key.text = "1";
+  f.host.Post(key);
+  f.drive.Activate();
   f.drive.Pump();
   EXPECT_EQ(Focused(), "B");
   EXPECT_EQ(b->gained.back(), FocusReason::Activation);

@@ -59,15 +59,6 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-unsigned ModifierBit(Key key) {
-  switch (key) {
-    case Key::Shift: return kModShift;
-    case Key::Ctrl: return kModCtrl;
-    case Key::Alt: return kModAlt;
-    default: return 0;
-  }
-}
-
 KeyCombo ParseKeyCombo(std::string_view word) {
   const std::string whole(word);
   KeyCombo combo;

@@ -16,8 +16,6 @@ struct KeyCombo {
 
 // The key a name stands for; "shift", "ctrl" and "alt" name the modifier keys.
 std::optional<Key> KeyFromName(std::string_view name);
-// The KeyMod bit of a modifier key, 0 for any other key.
-unsigned ModifierBit(Key key);
 // "[MOD+]...NAME"; throws ScriptError for an unknown or repeated part.
 KeyCombo ParseKeyCombo(std::string_view word);
 

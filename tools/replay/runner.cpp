@@ -60,10 +60,7 @@ void Runner::Execute(const Command& c) {
     case Op::Type: Keyboard(c); break;
     case Op::Clipboard: m_host->SetClipboardText(c.text); break;
     case Op::Wait: m_driver->Wait(c.numbers[0]); break;
-    case Op::Resize:
-      m_host->UserResize(c.numbers[0], c.numbers[1]);
-      m_driver->Pump();
-      break;
+    case Op::Resize: m_driver->Resize(c.numbers[0], c.numbers[1]); break;
     case Op::Maximize:
     case Op::Minimize:
     case Op::Restore:
@@ -108,106 +105,46 @@ void Runner::Start() {
   m_driver = std::make_unique<HeadlessDriver>(*m_host, *m_app);
   m_app->ShowMainForm();
   m_driver->Pump();
-  m_minimized = m_settings.showCommand == ShowCommand::MinNoActive;
-  m_active = !m_minimized;
+  m_driver->Shown();
 }
 
 // --- the window ------------------------------------------------------------------
 
 void Runner::WindowCommand(Op op) {
   switch (op) {
-    case Op::Maximize:
-      m_host->UserSetState(WindowState::Maximized);
-      m_unminimized = WindowState::Maximized;
-      if (m_minimized) m_active = true;
-      m_minimized = false;
-      break;
-    case Op::Minimize:
-      if (!m_minimized) m_unminimized = m_host->Geometry().state;
-      m_host->UserSetState(WindowState::Minimized);
-      m_minimized = true;
-      m_active = false;
-      break;
-    case Op::Restore:
-      // From the task bar a window returns to the state it had; otherwise
-      // restore makes a maximised window normal.
-      if (m_minimized) {
-        m_host->UserSetState(m_unminimized);
-        m_active = true;
-      } else {
-        m_host->UserSetState(WindowState::Normal);
-      }
-      m_unminimized = m_host->Geometry().state;
-      m_minimized = false;
-      break;
-    case Op::Deactivate:
-      m_host->UserActivate(false);
-      m_active = false;
-      break;
-    case Op::Activate:
-      m_host->UserActivate(true);
-      m_active = true;
-      break;
-    case Op::Close: {
-      HostEvent close;
-      close.type = HostEvent::Type::Close;
-      m_host->Post(close);
+    case Op::Maximize: m_driver->Maximize(); break;
+    case Op::Minimize: m_driver->Minimize(); break;
+    case Op::Restore: m_driver->Restore(); break;
+    case Op::Deactivate: m_driver->Deactivate(); break;
+    case Op::Activate: m_driver->Activate(); break;
+    case Op::Close:
+      m_driver->Close();
       m_closed = true;
       break;
-    }
     default: break;
   }
-  m_driver->Pump();
 }
 
 // --- the mouse --------------------------------------------------------------------
 
-bool Runner::Reaches(TPoint p) const {
-  if (m_minimized) return false;
-  if (m_host->Captured()) return true;
-  const TSize client = m_host->Geometry().client;
-  return p.X >= 0 && p.Y >= 0 && p.X < client.Width && p.Y < client.Height;
-}
-
-void Runner::MoveTo(TPoint p) {
-  m_pointer = p;
-  if (Reaches(p)) m_driver->MoveTo(p.X, p.Y);
-}
-
-void Runner::Press(TMouseButton button) {
-  if (!Reaches(m_pointer)) return;
-  // A click into a window that another one left inactive activates it.
-  if (!m_active) {
-    m_host->UserActivate(true);
-    m_active = true;
-    m_driver->Pump();
-  }
-  if (!(m_driver->Pointer() == m_pointer)) m_driver->MoveTo(m_pointer.X, m_pointer.Y);
-  m_driver->Press(button);
-}
-
-void Runner::Release(TMouseButton button) {
-  if (!Reaches(m_pointer)) return;
-  if (!(m_driver->Pointer() == m_pointer)) m_driver->MoveTo(m_pointer.X, m_pointer.Y);
-  m_driver->Release(button);
-}
-
 void Runner::Mouse(const Command& c) {
   switch (c.op) {
-    case Op::Move: MoveTo({c.numbers[0], c.numbers[1]}); break;
-    case Op::Down: Press(c.button); break;
-    case Op::Up: Release(c.button); break;
+    case Op::Move: m_driver->MoveTo(c.numbers[0], c.numbers[1]); break;
+    case Op::Down: m_driver->Press(c.button); break;
+    case Op::Up: m_driver->Release(c.button); break;
     case Op::Click:
-      if (c.numbers.size() == 2) MoveTo({c.numbers[0], c.numbers[1]});
-      Press(c.button);
-      Release(c.button);
+      if (c.numbers.size() == 2) m_driver->MoveTo(c.numbers[0], c.numbers[1]);
+      m_driver->Press(c.button);
+      m_driver->Release(c.button);
       break;
     case Op::Drag: {
       const TPoint from{c.numbers[0], c.numbers[1]};
-      MoveTo(from);
-      Press(mbLeft);
-      for (const TPoint p : DragPath(from, {c.numbers[2], c.numbers[3]}, c.count)) MoveTo(p);
-      Release(mbLeft);
+      m_driver->MoveTo(from.X, from.Y);
+      m_driver->Press(mbLeft);
+      for (const TPoint p : DragPath(from, {c.numbers[2], c.numbers[3]}, c.count)) {
+        m_driver->MoveTo(p.X, p.Y);
+      }
+      m_driver->Release(mbLeft);
       break;
     }
     default: break;
@@ -216,51 +153,21 @@ void Runner::Mouse(const Command& c) {
 
 // --- the keyboard ---------------------------------------------------------------------
 
-bool Runner::IsDown(Key key) const {
-  const unsigned bit = ModifierBit(key);
-  return bit != 0 ? (m_heldMods & bit) != 0 : m_keysDown.count(key) != 0;
-}
-
-// Keys reach the window only while it has the keyboard; otherwise they go to
-// the window that has.
-void Runner::KeyPress(const KeyCombo& combo, bool repeat) {
-  if (const unsigned bit = ModifierBit(combo.key)) {
-    m_heldMods |= bit;
-  } else {
-    m_keysDown.insert(combo.key);
-  }
-  m_driver->SetHeldMods(m_heldMods);
-  if (m_active) m_driver->KeyDown(combo.key, m_heldMods | combo.mods, repeat);
-}
-
-void Runner::KeyRelease(Key key, unsigned mods) {
-  if (const unsigned bit = ModifierBit(key)) {
-    m_heldMods &= ~bit;
-  } else {
-    m_keysDown.erase(key);
-  }
-  m_driver->SetHeldMods(m_heldMods);
-  if (m_active) m_driver->KeyUp(key, m_heldMods | mods);
-}
-
 void Runner::Keyboard(const Command& c) {
   switch (c.op) {
     case Op::Key:
-      for (int i = 0; i < c.count; ++i) {
-        // A key already held by keydown repeats on its first press.
-        KeyPress(c.key, i == 0 && IsDown(c.key.key));
-        KeyRelease(c.key.key, c.key.mods);
-      }
+      for (int i = 0; i < c.count; ++i) m_driver->KeyTap(c.key.key, c.key.mods);
       break;
-    case Op::KeyDown: KeyPress(c.key, IsDown(c.key.key)); break;
+    case Op::KeyDown:
+      // A keydown of a key already down is an auto-repeat press.
+      m_driver->KeyDown(c.key.key, c.key.mods, m_driver->IsDown(c.key.key));
+      break;
     case Op::KeyUp: {
-      if (!IsDown(c.key.key)) throw ScriptError("keyup: '" + c.text + "' is not down");
-      KeyRelease(c.key.key, 0);
+      if (!m_driver->IsDown(c.key.key)) throw ScriptError("keyup: '" + c.text + "' is not down");
+      m_driver->KeyUp(c.key.key);
       break;
     }
-    case Op::Type:
-      if (m_active) m_driver->Type(c.text);
-      break;
+    case Op::Type: m_driver->Type(c.text); break;
     default: break;
   }
 }

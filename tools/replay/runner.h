@@ -4,10 +4,9 @@
 
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 
-#include "platform/host/headless/headless_driver.h"
+#include "platform/driver/headless_driver.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/application.h"
 #include "tools/replay/commands.h"
@@ -37,15 +36,6 @@ class Runner {
   void WindowCommand(Op op);
   void Output(const Command& c);
 
-  // Pointer input reaches the window only where a real screen would pass it.
-  [[nodiscard]] bool Reaches(TPoint p) const;
-  void MoveTo(TPoint p);
-  void Press(TMouseButton button);
-  void Release(TMouseButton button);
-  void KeyPress(const KeyCombo& combo, bool repeat);
-  void KeyRelease(Key key, unsigned mods);
-  [[nodiscard]] bool IsDown(Key key) const;
-
   TForm1& Form() const;
 
   std::ostream& m_out;
@@ -55,14 +45,6 @@ class Runner {
   std::unique_ptr<TApplication> m_app;
   std::unique_ptr<HeadlessDriver> m_driver;
   bool m_closed = false;
-
-  // What the user does, as the desktop sees it.
-  TPoint m_pointer;
-  unsigned m_heldMods = 0;   // modifier keys held by keydown
-  std::set<Key> m_keysDown;  // other keys held by keydown
-  bool m_active = false;     // the window has the keyboard
-  bool m_minimized = false;
-  WindowState m_unminimized = WindowState::Normal;  // what restore returns to
 };
 
 }  // namespace mp::replay

@@ -40,35 +40,9 @@ void HeadlessHost::ShowWindow(WindowState state, bool activate) {
   (void)activate;  // the form activates itself; a real desktop would report it
 }
 
-void HeadlessHost::PostGeometry() {
-  HostEvent e;
-  e.type = HostEvent::Type::Geometry;
-  Post(e);
-}
-
-void HeadlessHost::UserResize(int outerWidth, int outerHeight) {
+void HeadlessHost::SetOuterSize(int outerWidth, int outerHeight) {
   m_normalOuter = TRect::FromSize(m_normalOuter.Left, m_normalOuter.Top, std::max(0, outerWidth),
                                   std::max(0, outerHeight));
-  if (m_state == WindowState::Maximized) m_state = WindowState::Normal;
-  PostGeometry();
-}
-
-void HeadlessHost::UserSetState(WindowState state) {
-  const WindowState old = m_state;
-  m_state = state;
-  PostGeometry();
-  // Minimising deactivates the window; restoring it from there activates it.
-  if (state == WindowState::Minimized && old != WindowState::Minimized) {
-    UserActivate(false);
-  } else if (state != WindowState::Minimized && old == WindowState::Minimized) {
-    UserActivate(true);
-  }
-}
-
-void HeadlessHost::UserActivate(bool active) {
-  HostEvent e;
-  e.type = active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate;
-  Post(e);
 }
 
 void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty) {

@@ -38,13 +38,13 @@ class HeadlessHost final : public Host {
   }
   void MessageBox(const std::string& caption, const std::string& text) override;
 
-  // The script's side.
+  // The desktop's side (the headless driver, which keeps the desktop's
+  // rules): events for the program, the clock, and the window as the user
+  // changed it, which takes effect for the program with a Geometry event.
   void Post(HostEvent event) { m_queue.push_back(std::move(event)); }
   void SetNow(std::int64_t nowMs) { m_now = nowMs; }
-  // The user's window commands; each posts the events a real desktop sends.
-  void UserResize(int outerWidth, int outerHeight);
-  void UserSetState(WindowState state);
-  void UserActivate(bool active);
+  void SetOuterSize(int outerWidth, int outerHeight);
+  void SetState(WindowState state) { m_state = state; }
 
   [[nodiscard]] int Beeps() const { return m_beeps; }
   [[nodiscard]] int MessageBoxes() const { return static_cast<int>(m_messages.size()); }
@@ -59,7 +59,6 @@ class HeadlessHost final : public Host {
   [[nodiscard]] long long PresentedPixels() const { return m_presentedPixels; }
 
  private:
-  void PostGeometry();
   [[nodiscard]] TSize ClientFor(const TRect& outer) const;
 
   HeadlessSettings m_settings;
