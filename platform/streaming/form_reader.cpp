@@ -8,18 +8,22 @@
 #include <vector>
 
 #include "platform/streaming/definition_syntax.h"
+#include "platform/ui/application.h"
 
 namespace mp {
 
 namespace {
 
-// A handler that counts each call on the form before running the method.
-AnyEvent Counted(TForm& form, const std::string& method, AnyEvent handler) {
+// A handler that tells the form's application of each call before running
+// the method.
+AnyEvent Observed(TForm& form, const std::string& method, AnyEvent handler) {
   return std::visit(
       [&form, &method](auto& inner) -> AnyEvent {
         using Handler = std::decay_t<decltype(inner)>;
         return Handler([form = &form, method, inner = std::move(inner)](auto... args) {
-          form->CountCall(method);
+          if (const auto* app = dynamic_cast<const TApplication*>(form->Owner())) {
+            app->MethodCalled(*form, method);
+          }
           inner(args...);
         });
       },
@@ -141,7 +145,7 @@ class FormReader {
       Fail(line, methodName + " is a " + EventTypeName(handler.index()) + " but " + where +
                      " takes a " + EventTypeName(event.eventType));
     }
-    event.bind(*scope.object, Counted(m_form, methodName, std::move(handler)));
+    event.bind(*scope.object, Observed(m_form, methodName, std::move(handler)));
   }
 
   // Every published field receives its object: the window's handlers rely on it.

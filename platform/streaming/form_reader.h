@@ -3,8 +3,8 @@
 // object placed on it is created with the form as owner and (a control) as
 // parent, named, stored in the form's published field of that name, then
 // given its values in the order written; an event is bound when its line is
-// read, to the published method of that name, wrapped so that each call is
-// counted (TForm::CountCall) before the method runs. Every published field
+// read, to the published method of that name, wrapped so that the form's
+// application hears of each call before the method runs. Every published field
 // must receive its object.
 #pragma once
 

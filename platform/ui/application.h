@@ -68,6 +68,14 @@ class TApplication : public TComponent {
   [[nodiscard]] const IconImage* Icon() const { return m_icon.get(); }
   void SetIcon(std::unique_ptr<IconImage> icon) { m_icon = std::move(icon); }
 
+  // Hears every call of a window's method that its definition bound to an
+  // event, before the method runs; nobody by default (the replay tool counts).
+  using MethodObserver = std::function<void(const TForm& form, const std::string& method)>;
+  void SetMethodObserver(MethodObserver observer) { m_methodObserver = std::move(observer); }
+  void MethodCalled(const TForm& form, const std::string& method) const {
+    if (m_methodObserver) m_methodObserver(form, method);
+  }
+
   // Shows the error in a message box (stop icon, OK, the title as caption).
   void ShowException(const std::exception& error);
   // Builds each window from its definition; set by the platform's start.
@@ -91,6 +99,7 @@ class TApplication : public TComponent {
   HostEnvironment m_environment;
   TimerQueue m_timers;
   std::function<void(TForm&)> m_formLoader;
+  MethodObserver m_methodObserver;
   std::string m_title;
   std::unique_ptr<IconImage> m_icon;
   TForm* m_mainForm = nullptr;

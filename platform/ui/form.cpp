@@ -127,11 +127,6 @@ TPoint TForm::ScrollPos() const {
   return m_scrollBars->Position();
 }
 
-int TForm::CallCount(const std::string& method) const {
-  auto it = m_callCounts.find(method);
-  return it == m_callCounts.end() ? 0 : it->second;
-}
-
 // --- painting ------------------------------------------------------------------
 
 void TForm::InvalidateClient(const TRect& rect) {

@@ -83,10 +83,6 @@ class TForm : public TWinControl {
   [[nodiscard]] bool VertScrollBarVisible() const;
   [[nodiscard]] TPoint ScrollPos() const;
 
-  // How many times each bound published method has run.
-  void CountCall(const std::string& method) { ++m_callCounts[method]; }
-  [[nodiscard]] int CallCount(const std::string& method) const;
-
   // Raised when the user closes the window.
   std::function<void()> OnCloseRequest;
 
@@ -145,7 +141,6 @@ class TForm : public TWinControl {
   } m_lastPress;
 
   std::unique_ptr<FormScrollBars> m_scrollBars;
-  std::map<std::string, int> m_callCounts;
 };
 
 }  // namespace mp

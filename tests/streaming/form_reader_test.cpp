@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/headless/headless_host.h"
@@ -43,11 +45,22 @@ std::string Edited(const std::string& text, const std::string& from, const std::
 class FormReaderTest : public ::testing::Test {
  protected:
   FormReaderTest()
-      : app(std::make_unique<TApplication>(host, "test")), form(new TForm1(app.get())) {}
+      : app(std::make_unique<TApplication>(host, "test")), form(new TForm1(app.get())) {
+    app->SetMethodObserver([this](const TForm& on, const std::string& method) {
+      ++calls[{&on, method}];
+    });
+  }
+
+  // How many times `method` of `on` ran, as its application heard.
+  int CallCount(const TForm* on, const std::string& method) const {
+    const auto found = calls.find({on, method});
+    return found != calls.end() ? found->second : 0;
+  }
 
   HeadlessHost host;
   std::unique_ptr<TApplication> app;
   TForm1* form;  // owned by the application
+  std::map<std::pair<const TForm*, std::string>, int> calls;
   const std::string definition = MainFormDefinition();
 };
 
@@ -126,7 +139,7 @@ TEST_F(FormReaderTest, EventsCallTheirMethodsCountedAndNoneRanWhileLoading) {
   const char* const methods[] = {"ScrollBar1Change", "Button1Click",    "ScrollBar2Change",
                                  "ScrollBar3Change", "Image1MouseMove", "Image1MouseDown",
                                  "SpinEdit1Change"};
-  for (const char* method : methods) EXPECT_EQ(form->CallCount(method), 0) << method;
+  for (const char* method : methods) EXPECT_EQ(CallCount(form, method), 0) << method;
 
   // What the definition leaves unbound stays unbound.
   EXPECT_FALSE(form->Image1->OnClick);
@@ -144,7 +157,7 @@ TEST_F(FormReaderTest, EventsCallTheirMethodsCountedAndNoneRanWhileLoading) {
   form->SpinEdit1->OnChange(form->SpinEdit1);
   const int expected[] = {1, 1, 2, 1, 1, 1, 1};
   for (std::size_t i = 0; i < std::size(methods); ++i) {
-    EXPECT_EQ(form->CallCount(methods[i]), expected[i]) << methods[i];
+    EXPECT_EQ(CallCount(form, methods[i]), expected[i]) << methods[i];
   }
   // And they ran: the first bar's handler wrote its readout.
   EXPECT_EQ(form->Edit2->Text(), "0");
@@ -154,13 +167,13 @@ TEST_F(FormReaderTest, ValuesApplyInStoredOrderAndEventsBindWhenRead) {
   // The spin field's value comes before its OnChange: setting it calls nothing.
   ReadForm(*form, Edited(definition, "    Value = 0", "    Value = 5"));
   EXPECT_EQ(form->SpinEdit1->Value(), 5);
-  EXPECT_EQ(form->CallCount("SpinEdit1Change"), 0);
+  EXPECT_EQ(CallCount(form, "SpinEdit1Change"), 0);
 
   // Bound first, the handler runs when the value is then applied.
   auto* other = new TForm1(app.get());
   ReadForm(*other, Edited(definition, "    Value = 0\n    OnChange = SpinEdit1Change",
                           "    OnChange = SpinEdit1Change\n    Value = 5"));
-  EXPECT_EQ(other->CallCount("SpinEdit1Change"), 1);
+  EXPECT_EQ(CallCount(other, "SpinEdit1Change"), 1);
 }
 
 struct Fault {

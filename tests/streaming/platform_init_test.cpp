@@ -35,6 +35,8 @@ TEST_F(PlatformInitTest, GivesTheApplicationMainIcon) {
 
 TEST_F(PlatformInitTest, CreateFormBuildsTheWindowFromItsResource) {
   InitializePlatform(*app);
+  int calls = 0;
+  app->SetMethodObserver([&](const TForm&, const std::string&) { ++calls; });
   TForm1* built = nullptr;
   app->CreateForm(built);
   ASSERT_NE(built, nullptr);
@@ -42,7 +44,7 @@ TEST_F(PlatformInitTest, CreateFormBuildsTheWindowFromItsResource) {
   EXPECT_EQ(built->Name(), "Form1");
   ASSERT_NE(built->Button1, nullptr);
   EXPECT_EQ(built->Button1->Caption(), "цвет");
-  EXPECT_EQ(built->CallCount("SpinEdit1Change"), 0);
+  EXPECT_EQ(calls, 0) << "no handler ran while the window was built";
 }
 
 TEST_F(PlatformInitTest, AWindowClassWithoutADefinitionFails) {

@@ -64,11 +64,12 @@ void FocusLines(std::ostream& out, const TForm& form) {
   out << "Capture=" << NameOf(form.CaptureControl(), form) << '\n';
 }
 
-void CallsLine(std::ostream& out, const TForm& form) {
+void CallsLine(std::ostream& out, const TForm& form, const std::map<std::string, int>& calls) {
   out << "Calls=";
   const char* separator = "";
   for (const PublishedMethod& method : form.PublishedMethods()) {
-    out << separator << method.name << ':' << form.CallCount(method.name);
+    const auto count = calls.find(method.name);
+    out << separator << method.name << ':' << (count != calls.end() ? count->second : 0);
     separator = ",";
   }
   out << '\n';
@@ -114,7 +115,8 @@ std::string HexColor(TColor rgb) {
   return out;
 }
 
-std::string FormatState(const TForm1& form, HeadlessHost& host) {
+std::string FormatState(const TForm1& form, HeadlessHost& host,
+                        const std::map<std::string, int>& calls) {
   std::ostringstream out;
   out << "CurrentColor=" << CurrentColor << '\n';
   out << "ScrollBar1.Position=" << Field(form.ScrollBar1, "ScrollBar1").Position() << '\n'
@@ -134,7 +136,7 @@ std::string FormatState(const TForm1& form, HeadlessHost& host) {
   out << "Clipboard=" << QuoteText(host.ClipboardText()) << '\n'
       << "Beeps=" << host.Beeps() << '\n'
       << "MessageBoxes=" << host.MessageBoxes() << '\n';
-  CallsLine(out, form);
+  CallsLine(out, form, calls);
   WindowLines(out, form, host);
   out << "end\n";
   return out.str();

@@ -2,6 +2,7 @@
 // and `save surface` look at. Reading never creates the drawing surface.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/graphics/bitmap.h"
@@ -11,7 +12,8 @@
 namespace mp::replay {
 
 // Every line of the state block, `end` included, each ending in a newline.
-std::string FormatState(const TForm1& form, HeadlessHost& host);
+std::string FormatState(const TForm1& form, HeadlessHost& host,
+                        const std::map<std::string, int>& calls);
 
 // The drawing surface, or nullptr while there is none.
 const TBitmap* Surface(const TForm1& form);

@@ -98,7 +98,9 @@ void Runner::Start() {
   SetFontFileOverride(m_fontFile);
   m_host = std::make_unique<HeadlessHost>(m_settings);
   try {
-    m_app = StartProgram(*m_host, kProgramPath);
+    m_app = StartProgram(*m_host, kProgramPath, [this](TApplication& app) {
+      app.SetMethodObserver([this](const TForm&, const std::string& method) { ++m_calls[method]; });
+    });
   } catch (const std::exception& error) {
     throw ProgramFailure(error.what());
   }
@@ -177,7 +179,7 @@ void Runner::Keyboard(const Command& c) {
 void Runner::Output(const Command& c) {
   const TBitmap* surface = Surface(Form());
   switch (c.op) {
-    case Op::Dump: m_out << FormatState(Form(), *m_host); break;
+    case Op::Dump: m_out << FormatState(Form(), *m_host, m_calls); break;
     case Op::Probe: {
       const int x = c.numbers[0];
       const int y = c.numbers[1];

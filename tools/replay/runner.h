@@ -2,6 +2,7 @@
 // headless host: the set-up, the start, the user's input and the output.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,6 +46,8 @@ class Runner {
   std::unique_ptr<TApplication> m_app;
   std::unique_ptr<HeadlessDriver> m_driver;
   bool m_closed = false;
+  // How many times each of the window's bound methods has run.
+  std::map<std::string, int> m_calls;
 };
 
 }  // namespace mp::replay
