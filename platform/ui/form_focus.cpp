@@ -72,7 +72,11 @@ void TForm::SetHot(TControl* control) {
 }
 
 void TForm::ControlRemoved(TControl* control) {
-  if (m_hot == control) m_hot = nullptr;
+  // No leave is sent: a control being destroyed is no longer its own class.
+  if (m_hot == control) {
+    control->m_mouseInside = false;
+    m_hot = nullptr;
+  }
   if (m_capture == control) {
     SetCapture(nullptr);
     control->CaptureLost();

@@ -78,19 +78,21 @@ TEST_F(RoutingTest, SecondQuickPressIsADoubleClick) {
   struct Case {
     int waitMs;
     int dx;
+    int dy;
     bool isDouble;
   };
-  const Case cases[] = {{0, 0, true}, {500, 2, true}, {501, 0, false}, {0, 3, false}};
+  const Case cases[] = {{0, 0, 0, true},  {500, 2, 0, true}, {501, 0, 0, false},
+                        {0, 3, 0, false}, {0, 0, 2, true},   {0, 0, -3, false}};
   for (const Case& c : cases) {
     image->log.clear();
     f.drive.Wait(1000);  // well apart from the last case
     f.drive.Click(mbLeft, 110, 110);
     f.drive.Wait(c.waitMs);
-    f.drive.Click(mbLeft, 110 + c.dx, 110);
+    f.drive.Click(mbLeft, 110 + c.dx, 110 + c.dy);
     ASSERT_FALSE(image->log.empty());
     const std::string& secondDown = image->log[image->log.size() - 2];
     EXPECT_EQ(secondDown.find('D') != std::string::npos, c.isDouble)
-        << "wait " << c.waitMs << " dx " << c.dx << ": " << secondDown;
+        << "wait " << c.waitMs << " dx " << c.dx << " dy " << c.dy << ": " << secondDown;
   }
 }
 
@@ -111,6 +113,25 @@ TEST_F(RoutingTest, LeavingTheWindowEndsTheHoverUnlessAPressHoldsTheCapture) {
   f.drive.Pump();
   EXPECT_TRUE(edit->MouseInControl());
   f.drive.Release(mbLeft);
+}
+
+// A control that is destroyed or hidden under the pointer stops being the
+// hovered one: the window never tells a freed control that the pointer left.
+TEST_F(RoutingTest, ADestroyedOrHiddenControlIsNoLongerHovered) {
+  f.drive.MoveTo(320, 105);
+  ASSERT_TRUE(edit->MouseInControl());
+  delete edit;
+  edit = nullptr;
+  f.drive.MoveTo(120, 120);
+  EXPECT_TRUE(image->MouseInControl());
+  image->SetVisible(false);
+  EXPECT_FALSE(image->MouseInControl());
+  image->log.clear();
+  f.drive.MoveTo(125, 125);
+  EXPECT_TRUE(image->log.empty());
+  image->SetVisible(true);
+  f.drive.MoveTo(126, 126);
+  EXPECT_TRUE(image->MouseInControl());
 }
 
 TEST_F(RoutingTest, APressOnANonWindowedControlMovesNoFocus) {
