@@ -17,9 +17,7 @@ struct ImageFixture {
     image = f.Add<TImage>("Image1", kLeft, kTop, 30, 20);
     f.Show();
   }
-  [[nodiscard]] TColor ScreenAt(int x, int y) {
-    return RGBFromPixel(f.host.Screen().Row(kTop + y)[kLeft + x]);
-  }
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*image, x, y); }
   testing::FormFixture f;
   TImage* image = nullptr;
 };
@@ -83,9 +81,9 @@ TEST(Image, MouseInputRaisesItsEventsInImageCoordinates) {
   TPoint moved{-1, -1};
   t.image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { down = {x, y}; };
   t.image->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { moved = {x, y}; };
-  t.f.drive.MoveTo(kLeft + 3, kTop + 4);
+  t.f.MoveTo(*t.image, {3, 4});
   t.f.drive.Press(mbLeft);
-  t.f.drive.MoveTo(kLeft - 10, kTop + 4);  // captured: still reported, outside
+  t.f.MoveTo(*t.image, {-10, 4});  // captured: still reported, outside
   EXPECT_EQ(down, (TPoint{3, 4}));
   EXPECT_EQ(moved, (TPoint{-10, 4}));
   t.f.drive.Release(mbLeft);

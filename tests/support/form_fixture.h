@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/driver/headless_driver.h"
+#include "platform/graphics/color.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -37,6 +38,30 @@ class FormFixture {
     form->ShowWindow(WindowState::Normal, true);
     drive.Pump();
     drive.Shown();
+  }
+
+  // Addressing a control by itself, not by where it happens to lie: a point
+  // in its own coordinates becomes the window's client coordinates (scrolled
+  // as the window shows it).
+  [[nodiscard]] TPoint ToWindow(const TControl& control, TPoint local) const {
+    const TRect r = form->ClientRectOf(control, control.ClientRect());
+    return {r.Left + local.X, r.Top + local.Y};
+  }
+  [[nodiscard]] static TPoint Center(const TControl& control) {
+    return {control.Width() / 2, control.Height() / 2};
+  }
+  // What the screen shows at a point of the control.
+  [[nodiscard]] TColor ScreenAt(const TControl& control, int x, int y) {
+    const TPoint p = ToWindow(control, {x, y});
+    return RGBFromPixel(host.Screen().Row(p.Y)[p.X]);
+  }
+  void MoveTo(const TControl& control, TPoint local) {
+    const TPoint p = ToWindow(control, local);
+    drive.MoveTo(p.X, p.Y);
+  }
+  void ClickOn(const TControl& control, TPoint local, TMouseButton button = mbLeft) {
+    const TPoint p = ToWindow(control, local);
+    drive.Click(button, p.X, p.Y);
   }
 
   HeadlessHost host;
