@@ -53,7 +53,7 @@ class TControl : public TComponent {
   [[nodiscard]] const TFont& Font() const;
 
   // The pointer is over the control (for hover looks).
-  [[nodiscard]] bool MouseInControl() const { return m_mouseInside; }
+  [[nodiscard]] bool MouseInControl() const { return m_hovered; }
 
   void Invalidate();
   void InvalidateRect(const TRect& local);
@@ -106,7 +106,7 @@ class TControl : public TComponent {
   TRect m_bounds;
   bool m_visible = true;
   bool m_enabled = true;
-  bool m_mouseInside = false;
+  bool m_hovered = false;
   TColor m_color = clBtnFace;
 };
 

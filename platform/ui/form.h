@@ -104,7 +104,7 @@ class TForm : public TWinControl {
   void GeometryChanged();
 
   void SetCapture(TControl* control);
-  void SetHot(TControl* control);
+  void SetHovered(TControl* control);
   [[nodiscard]] TControl* ControlAt(TPoint client) const;
   [[nodiscard]] TPoint ToControl(const TControl& control, TPoint client) const;
   [[nodiscard]] TShiftState ShiftFor(unsigned mods) const;
@@ -129,7 +129,7 @@ class TForm : public TWinControl {
   TWinControl* m_savedFocus = nullptr;  // while the window is not active
   bool m_everActive = false;
   TControl* m_capture = nullptr;
-  TControl* m_hot = nullptr;
+  TControl* m_hovered = nullptr;
   unsigned m_buttons = 0;  // ssLeft / ssRight / ssMiddle held
   std::optional<TPoint> m_pointer;
 

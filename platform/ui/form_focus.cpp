@@ -57,25 +57,25 @@ void TForm::SetCapture(TControl* control) {
   if (m_host != nullptr && had != (control != nullptr)) m_host->SetCapture(control != nullptr);
 }
 
-void TForm::SetHot(TControl* control) {
-  if (control == m_hot) return;
-  TControl* old = m_hot;
-  m_hot = control;
+void TForm::SetHovered(TControl* control) {
+  if (control == m_hovered) return;
+  TControl* old = m_hovered;
+  m_hovered = control;
   if (old != nullptr) {
-    old->m_mouseInside = false;
+    old->m_hovered = false;
     old->MouseLeave();
   }
   if (control != nullptr) {
-    control->m_mouseInside = true;
+    control->m_hovered = true;
     control->MouseEnter();
   }
 }
 
 void TForm::ControlRemoved(TControl* control) {
   // No leave is sent: a control being destroyed is no longer its own class.
-  if (m_hot == control) {
-    control->m_mouseInside = false;
-    m_hot = nullptr;
+  if (m_hovered == control) {
+    control->m_hovered = false;
+    m_hovered = nullptr;
   }
   if (m_capture == control) {
     SetCapture(nullptr);

@@ -56,7 +56,7 @@ void TForm::HandleEvent(const HostEvent& e) {
     case HostEvent::Type::MouseLeave:
       // While a press holds the capture its control keeps the pointer.
       if (m_capture == nullptr) {
-        SetHot(nullptr);
+        SetHovered(nullptr);
         m_pointer.reset();
       }
       break;
@@ -170,7 +170,7 @@ void TForm::HandleMouseUp(const HostEvent& e) {
       const TPoint rel = ToControl(*holder, p);
       holder->MouseUp(e.button, shift, rel.X, rel.Y);
     }
-    if (m_capture == nullptr) SetHot(ControlAt(p));
+    if (m_capture == nullptr) SetHovered(ControlAt(p));
     return;
   }
   if (TControl* target = ControlAt(p)) {
@@ -195,7 +195,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
     return;
   }
   TControl* target = ControlAt(p);
-  SetHot(target);
+  SetHovered(target);
   if (target != nullptr) {
     const TPoint rel = ToControl(*target, p);
     target->MouseMove(shift, rel.X, rel.Y);
