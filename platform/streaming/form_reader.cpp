@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +15,16 @@ namespace mp {
 
 namespace {
 
-// A handler that tells the form's application of each call before running
-// the method.
-AnyEvent Observed(TForm& form, const std::string& method, AnyEvent handler) {
+// A handler that does nothing while its window is still being read (its
+// methods may rely on every field being stored) and afterwards tells the
+// form's application of each call before running the method.
+AnyEvent Observed(TForm& form, const std::string& method, std::shared_ptr<const bool> reading,
+                  AnyEvent handler) {
   return std::visit(
-      [&form, &method](auto& inner) -> AnyEvent {
+      [&form, &method, &reading](auto& inner) -> AnyEvent {
         using Handler = std::decay_t<decltype(inner)>;
-        return Handler([form = &form, method, inner = std::move(inner)](auto... args) {
+        return Handler([form = &form, method, reading, inner = std::move(inner)](auto... args) {
+          if (*reading) return;
           if (const auto* app = dynamic_cast<const TApplication*>(form->Owner())) {
             app->MethodCalled(*form, method);
           }
@@ -33,6 +37,9 @@ AnyEvent Observed(TForm& form, const std::string& method, AnyEvent handler) {
 class FormReader {
  public:
   FormReader(TForm& form, const ClassRegistry& classes) : m_form(form), m_classes(classes) {}
+  ~FormReader() { *m_reading = false; }
+  FormReader(const FormReader&) = delete;
+  FormReader& operator=(const FormReader&) = delete;
 
   void Read(std::string_view text) {
     // m_scopes[d] is the object that the lines at depth d + 1 belong to.
@@ -145,7 +152,7 @@ class FormReader {
       Fail(line, methodName + " is a " + EventTypeName(handler.index()) + " but " + where +
                      " takes a " + EventTypeName(event.eventType));
     }
-    event.bind(*scope.object, Observed(m_form, methodName, std::move(handler)));
+    event.bind(*scope.object, Observed(m_form, methodName, m_reading, std::move(handler)));
   }
 
   // Every published field receives its object: the window's handlers rely on it.
@@ -168,6 +175,8 @@ class FormReader {
 
   TForm& m_form;
   const ClassRegistry& m_classes;
+  // True until the reading ends; the handlers bound meanwhile hold it.
+  std::shared_ptr<bool> m_reading = std::make_shared<bool>(true);
   std::vector<Scope> m_scopes;
   std::map<std::string, int> m_names;  // object name -> line it was created on
   std::vector<std::string> m_storedFields;

@@ -163,17 +163,36 @@ TEST_F(FormReaderTest, EventsCallTheirMethodsCountedAndNoneRanWhileLoading) {
   EXPECT_EQ(form->Edit2->Text(), "0");
 }
 
-TEST_F(FormReaderTest, ValuesApplyInStoredOrderAndEventsBindWhenRead) {
+TEST_F(FormReaderTest, ValuesApplyInStoredOrderAndNoHandlerRunsWhileReading) {
   // The spin field's value comes before its OnChange: setting it calls nothing.
   ReadForm(*form, Edited(definition, "    Value = 0", "    Value = 5"));
   EXPECT_EQ(form->SpinEdit1->Value(), 5);
   EXPECT_EQ(CallCount(form, "SpinEdit1Change"), 0);
 
-  // Bound first, the handler runs when the value is then applied.
-  auto* other = new TForm1(app.get());
-  ReadForm(*other, Edited(definition, "    Value = 0\n    OnChange = SpinEdit1Change",
-                          "    OnChange = SpinEdit1Change\n    Value = 5"));
-  EXPECT_EQ(CallCount(other, "SpinEdit1Change"), 1);
+  // Bound first, values set afterwards still call nothing while the window is
+  // read: a handler may use fields that are not stored yet (the second bar's
+  // handler reads the first bar, which comes before it, and all three).
+  const struct {
+    const char* from;
+    const char* to;
+    const char* method;
+  } cases[] = {
+      {"    Value = 0\n    OnChange = SpinEdit1Change",
+       "    OnChange = SpinEdit1Change\n    Value = 5", "SpinEdit1Change"},
+      {"    PageSize = 0\n    TabOrder = 2\n    OnChange = ScrollBar2Change",
+       "    OnChange = ScrollBar2Change\n    Position = 7\n    PageSize = 0\n    TabOrder = 2",
+       "ScrollBar2Change"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    auto* other = new TForm1(app.get());
+    ReadForm(*other, Edited(definition, c.from, c.to));
+    EXPECT_EQ(CallCount(other, c.method), 0);
+    // Once read, the window's handlers run as bound.
+    other->SpinEdit1->OnChange(other->SpinEdit1);
+    other->ScrollBar2->OnChange(other->ScrollBar2);
+    EXPECT_EQ(CallCount(other, c.method), 1);
+  }
 }
 
 struct Fault {
