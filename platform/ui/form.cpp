@@ -94,9 +94,11 @@ void TForm::GeometryChanged() {
     TControl::SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
   if (!(g.client == m_clientSize)) {
     m_clientSize = g.client;
-    m_frame.assign(static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
-                       static_cast<std::size_t>(std::max(0, m_clientSize.Height)),
-                   PixelOf(Color()));
+    // A new buffer, not a resized one: a window made small again gives back
+    // the memory it took while it was large.
+    m_frame = std::vector<Pixel>(static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
+                                     static_cast<std::size_t>(std::max(0, m_clientSize.Height)),
+                                 PixelOf(Color()));
     m_dirty.clear();
     InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
   }

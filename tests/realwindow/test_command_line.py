@@ -3,6 +3,7 @@
 names any other argument it ignores and starts as usual, and mixpaint-replay
 rejects what it does not know with exit status 2."""
 
+import ctypes
 import os
 import subprocess
 import tempfile
@@ -21,6 +22,31 @@ def run(args, display=None):
         env["DISPLAY"] = display
     return subprocess.run(args, env=env, capture_output=True, timeout=harness.TIMEOUT,
                           stdin=subprocess.DEVNULL)
+
+
+def run_without_arguments(path):
+    """Starts `path` with an empty argument vector, not even its own name (as
+    execve allows), with no display; returns its exit status and stderr."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    env = [("%s=%s" % kv).encode() for kv in os.environ.items()
+           if kv[0] not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")]
+    envp = (ctypes.c_char_p * (len(env) + 1))(*env, None)
+    argv = (ctypes.c_char_p * 1)(None)
+    read_end, write_end = os.pipe()
+    actions = ctypes.create_string_buffer(256)  # posix_spawn_file_actions_t
+    libc.posix_spawn_file_actions_init(actions)
+    libc.posix_spawn_file_actions_adddup2(actions, write_end, 2)
+    pid = ctypes.c_int()
+    error = libc.posix_spawn(ctypes.byref(pid), path.encode(), actions, None, argv, envp)
+    libc.posix_spawn_file_actions_destroy(actions)
+    os.close(write_end)
+    if error != 0:
+        os.close(read_end)
+        raise OSError(error, "posix_spawn failed")
+    with os.fdopen(read_end, "rb") as f:
+        said = f.read()
+    _, status = os.waitpid(pid.value, 0)
+    return os.waitstatus_to_exitcode(status), said
 
 
 class CommandLine(unittest.TestCase):
@@ -58,6 +84,14 @@ class CommandLine(unittest.TestCase):
                                  "takes no options but --help and --version" % shown)
                 self.assertEqual(len(lines), 2, lines)
                 self.assertIn("display", lines[1])
+
+    def test_an_empty_argument_vector_is_no_crash(self):
+        status, said = run_without_arguments(self.mixpaint)
+        self.assertEqual(status, 1)  # no display, as with a name
+        self.assertTrue(said.startswith(b"mixpaint: "), said)
+        status, said = run_without_arguments(self.replay)
+        self.assertEqual(status, 2)
+        self.assertTrue(said.startswith(b"mixpaint-replay: missing SCRIPT"), said)
 
     def test_replay_rejects_a_wrong_command_line(self):
         try_help = "Try 'mixpaint-replay --help' for more information.\n"

@@ -3,6 +3,7 @@
 // and nothing after it run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/replay/tool_process.h"
@@ -161,6 +162,29 @@ TEST(ReplayErrors, LinesAfterStart) {
   };
   for (const auto& c : cases) {
     ExpectError("probe 0 0\n" + c.line + "\nprobe 1 1\n", "probe 0 0 none\n", 2, c.what);
+  }
+}
+
+// A window whose client area is empty has no picture to save, whether it was
+// made so or was so from the start: never the picture it showed before.
+TEST(ReplayErrors, AnEmptyWindowHasNoPictureToSave) {
+  const struct {
+    std::string script;
+    int line;
+  } cases[] = {
+      {"dump\nresize 0 0\nsave window empty.png\n", 3},
+      {"resize 10 10\nsave window empty.png\n", 2},  // smaller than the frame
+      {"screen 1 1\nshow maximized\nsave window empty.png\n", 3},
+  };
+  for (const auto& c : cases) {
+    const ScratchDir dir;
+    dir.Write("bad.replay", c.script);
+    const ToolRun run = RunTool(kTool, "bad.replay", dir.Path());
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    EXPECT_EQ(run.err, "bad.replay:" + std::to_string(c.line) +
+                           ": error: cannot write 'empty.png': the image is empty\n")
+        << c.script;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "empty.png")) << c.script;
   }
 }
 

@@ -1,5 +1,6 @@
 // The loop: errors shown in a message box, the title, timers, ownership.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <stdexcept>
 
@@ -45,6 +46,26 @@ TEST(ApplicationTest, AnythingATimerThrowsIsShownAndTheLoopGoesOn) {
   const std::vector<std::string> expected = {"test: Disk full.", "test: Unknown error."};
   EXPECT_EQ(f.host.Messages(), expected);
   EXPECT_TRUE(throwing.Active());
+}
+
+// Bytes the C library's allocator holds for the program, or 0 where it
+// cannot tell (a sanitizer's allocator).
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The window's frame and the screen's copy of it are made anew at each size,
+// so a window made large and then small again gives the memory back.
+TEST(ApplicationTest, AWindowMadeSmallAgainGivesBackItsFrames) {
+  FormFixture f;
+  f.Show();
+  const std::size_t before = HeapInUse();
+  if (before == 0) GTEST_SKIP() << "the allocator does not say what it holds";
+  f.drive.Resize(4000, 3000);  // two frames of about 47 MB
+  EXPECT_GT(HeapInUse(), before + (std::size_t{80} << 20U));
+  f.drive.Resize(600 + 16, 400 + 39);
+  EXPECT_LT(HeapInUse(), before + (std::size_t{1} << 20U));
 }
 
 TEST(ApplicationTest, MessageTextEndsWithAFullStopAfterCharactersAboveIt) {

@@ -48,8 +48,9 @@ void HeadlessHost::SetOuterSize(int outerWidth, int outerHeight) {
 void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_screenSize.Width != frame.width || m_screenSize.Height != frame.height) {
     m_screenSize = {frame.width, frame.height};
-    m_screen.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height),
-                    0);
+    // A new buffer, so that a window made small again gives its memory back.
+    m_screen = std::vector<Pixel>(
+        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
     // A new size shows the whole frame.
     for (int y = 0; y < frame.height; ++y) {
       std::copy(frame.Row(y), frame.Row(y) + frame.width,
@@ -69,6 +70,9 @@ void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty)
 }
 
 PixelView HeadlessHost::Screen() {
+  // A window whose client area is empty shows nothing, whatever it showed before.
+  const TSize client = Geometry().client;
+  if (client.Width <= 0 || client.Height <= 0) return {};
   return {m_screen.data(), m_screenSize.Width, m_screenSize.Height, m_screenSize.Width};
 }
 
