@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include "platform/graphics/font_freetype_face.h"
+#include "platform/graphics/font_system.h"
+
 namespace mp {
 
 namespace {
@@ -20,6 +23,10 @@ void SetFontFileOverride(std::string path) {
 
 const std::string& FontFileOverride() {
   return OverrideStorage();
+}
+
+std::string FontFileProblem(const std::string& path, int height) {
+  return FreeTypeFace::Problem(FontSystem::Get(), FontFile{path, 0}, height);
 }
 
 void TFont::SetName(std::string name) {

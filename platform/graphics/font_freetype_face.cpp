@@ -100,6 +100,27 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Load(std::shared_ptr<FontSystem> sys
   return result;
 }
 
+std::string FreeTypeFace::Problem(std::shared_ptr<FontSystem> system, const FontFile& file,
+                                  int height) {
+  if (system == nullptr) return "the font library did not start";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file.path, error)) return "not a regular file";
+  FT_Face face = nullptr;
+  const FT_Error opened = FT_New_Face(system->Library(), file.path.c_str(), file.index, &face);
+  if (opened != 0) {
+    switch (opened) {
+      case FT_Err_Unknown_File_Format: return "not a font file FreeType knows";
+      case FT_Err_Invalid_File_Format: return "a damaged font file";
+      case FT_Err_Cannot_Open_Resource: return "it cannot be opened";
+      default: return "FreeType cannot read it (error " + std::to_string(opened) + ")";
+    }
+  }
+  FT_Done_Face(face);
+  if (Load(std::move(system), file, height, {}) == nullptr)
+    return "it has no size near the window's";
+  return {};
+}
+
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FontSystem> system, FT_Face face, TFontStyles style)
     : m_system(std::move(system)), m_face(face), m_style(style) {
   m_embolden = (style & fsBold) != 0 && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0;

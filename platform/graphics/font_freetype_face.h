@@ -21,6 +21,8 @@ class FreeTypeFace final : public GlyphFace {
   // Null when FreeType cannot use the file at any size near `height`.
   static std::unique_ptr<FreeTypeFace> Load(std::shared_ptr<FontSystem> system,
                                             const FontFile& file, int height, TFontStyles style);
+  // Why the file cannot serve as a face at `height`, or "" when it can.
+  static std::string Problem(std::shared_ptr<FontSystem> system, const FontFile& file, int height);
 
   FreeTypeFace(const FreeTypeFace&) = delete;
   FreeTypeFace& operator=(const FreeTypeFace&) = delete;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/replay/tool_process.h"
@@ -162,6 +163,35 @@ TEST(ReplayErrors, LinesAfterStart) {
   };
   for (const auto& c : cases) {
     ExpectError("probe 0 0\n" + c.line + "\nprobe 1 1\n", "probe 0 0 none\n", 2, c.what);
+  }
+}
+
+// A font file that FreeType cannot use is refused like a missing one, not
+// replaced in silence by the best installed match.
+TEST(ReplayErrors, AFontFileThatIsNoFont) {
+  const ScratchDir dir;
+  dir.Write("notes.txt", "These are no glyphs.\n");
+  dir.Write("empty.ttf", "");
+  std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  std::string head(1000, '\0');
+  font.read(head.data(), static_cast<std::streamsize>(head.size()));
+  ASSERT_TRUE(font) << "DejaVu Sans is not installed";
+  dir.Write("cut.ttf", head);
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"notes.txt", "not a font file FreeType knows"},
+      {"empty.ttf", "not a font file FreeType knows"},
+      {"cut.ttf", "not a font file FreeType knows"},  // its tables run past its end
+  };
+  for (const auto& c : cases) {
+    dir.Write("bad.replay", std::string("font ") + c.file + "\ndump\n");
+    const ToolRun run = RunTool(kTool, "bad.replay", dir.Path());
+    EXPECT_EQ(run.exitCode, 2) << c.file;
+    EXPECT_EQ(run.err, std::string("bad.replay:1: error: font: cannot use '") + c.file +
+                           "' as the window's font: " + c.reason + "\n");
+    EXPECT_EQ(run.out, "");
   }
 }
 

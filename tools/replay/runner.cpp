@@ -87,6 +87,13 @@ void Runner::SetUp(const Command& c) {
       if (!std::filesystem::is_regular_file(c.text, error) || !std::ifstream(c.text)) {
         throw ScriptError("font: cannot read the font file '" + c.text + "'");
       }
+      // The window's font height as designed; a font that cannot give it is
+      // no font for the window.
+      constexpr int kDesignedFontHeight = -11;
+      if (const std::string problem = FontFileProblem(c.text, kDesignedFontHeight);
+          !problem.empty()) {
+        throw ScriptError("font: cannot use '" + c.text + "' as the window's font: " + problem);
+      }
       m_fontFile = c.text;
       break;
     }
