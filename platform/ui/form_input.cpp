@@ -17,6 +17,12 @@ namespace {
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
+// Within the double click's square on one axis; measured in 64 bits, since a
+// captured press may lie anywhere in the 32-bit plane.
+bool Near(int a, int b) {
+  return std::abs(std::int64_t{a} - std::int64_t{b}) <= kDoubleClickSlop;
+}
+
 // The control character a key press types, 0 when it types none (printable
 // characters come from the host's text input).
 char32_t ControlCharFor(Key key, unsigned mods) {
@@ -121,8 +127,7 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   const std::int64_t now = m_host != nullptr ? m_host->NowMs() : 0;
   const bool isDouble = m_lastPress.valid && m_lastPress.button == e.button &&
                         now - m_lastPress.timeMs <= kDoubleClickMs &&
-                        std::abs(p.X - m_lastPress.where.X) <= kDoubleClickSlop &&
-                        std::abs(p.Y - m_lastPress.where.Y) <= kDoubleClickSlop;
+                        Near(p.X, m_lastPress.where.X) && Near(p.Y, m_lastPress.where.Y);
   // A double click's second press starts no new one.
   m_lastPress = isDouble ? LastPress{} : LastPress{e.button, now, p, true};
   m_buttons |= ButtonFlag(e.button);

@@ -1,6 +1,8 @@
 // How the window routes the mouse: capture, movement reports, double clicks.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/support/form_fixture.h"
 #include "tests/ui/recording_controls.h"
 
@@ -93,6 +95,27 @@ TEST_F(RoutingTest, SecondQuickPressIsADoubleClick) {
     const std::string& secondDown = image->log[image->log.size() - 2];
     EXPECT_EQ(secondDown.find('D') != std::string::npos, c.isDouble)
         << "wait " << c.waitMs << " dx " << c.dx << " dy " << c.dy << ": " << secondDown;
+  }
+}
+
+// However far apart two presses are (a captured one may lie anywhere in the
+// 32-bit plane), their distance is measured without overflow.
+TEST_F(RoutingTest, PressesFarApartAreNoDoubleClick) {
+  for (const int far : {INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(far);
+    f.drive.Wait(1000);
+    f.drive.MoveTo(110, 110);
+    f.drive.Press(mbLeft);  // the image holds the capture
+    f.drive.MoveTo(far, far);
+    f.drive.Press(mbRight);  // to the capture, far away
+    f.drive.Release(mbRight);
+    f.drive.MoveTo(110, 110);
+    f.drive.Release(mbLeft);
+    image->log.clear();
+    f.drive.Press(mbRight);  // at once, but some 2^31 pixels from the last right press
+    f.drive.Release(mbRight);
+    ASSERT_EQ(image->log.size(), 2U);
+    EXPECT_EQ(image->log[0].find('D'), std::string::npos) << image->log[0];
   }
 }
 
