@@ -26,6 +26,7 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/mixpaint-bench $(BENCH_ARGS)
+	./build/bench/bench/mixpaint-soak $(SOAK_EVENTS)
 
 build-debug:
 	@scripts/install-deps.sh test
