@@ -14,17 +14,14 @@
 //   (arrows, Home, End, Delete, Insert) on the key press.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "platform/controls/caret_blink.h"
 #include "platform/controls/text_buffer.h"
-#include "platform/ui/timer.h"
+#include "platform/controls/text_line.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
-
-class FontFace;
 
 class TEdit : public TWinControl {
  public:
@@ -81,19 +78,10 @@ class TEdit : public TWinControl {
   bool m_autoSelect = true;
 
  private:
-  // Caret stops and byte offsets of the text in the current font.
-  struct Layout {
-    const FontFace* face = nullptr;
-    std::uint64_t version = 0;
-    std::vector<int> stops;          // x before each code point and after the last
-    std::vector<std::size_t> bytes;  // UTF-8 offset of the same boundaries
-  };
-
-  const Layout& CurrentLayout() const;
-  [[nodiscard]] int StopX(int index) const;
-  // The caret position nearest to x, and the character under x.
-  [[nodiscard]] int IndexAt(int x) const;
-  [[nodiscard]] int CharAt(int x) const;
+  // The text laid out in the current font.
+  [[nodiscard]] const TextLine& Line() const;
+  // Where x in the control lies along the text, scrolling included.
+  [[nodiscard]] long long LineX(int x) const;
   [[nodiscard]] int TextTop() const;
 
   // Edits by the user; each raises OnChange when the text changed.
@@ -111,21 +99,14 @@ class TEdit : public TWinControl {
   void SelectionChanged();
   void ScrollToCaret();
 
-  void StartCaret();
-  void StopCaret();
-  void CaretTick();
   [[nodiscard]] TRect CaretRect() const;
 
   TextBuffer m_buffer;
-  std::uint64_t m_version = 1;  // bumped on every change of the text
-  mutable Layout m_layout;
+  mutable TextLine m_line;
   int m_scrollX = 0;  // text pixels scrolled out on the left
   bool m_selecting = false;
 
-  Timer m_caretTimer{[this] { CaretTick(); }};
-  bool m_caretOn = false;  // the blink phase while focused
-  int m_idleMs = 0;        // since the last input, as the blink counts it
-  int m_nextTickMs = 0;
+  CaretBlink m_caret{[this] { InvalidateRect(CaretRect()); }, [this] { return Focused(); }};
 };
 
 }  // namespace mp
