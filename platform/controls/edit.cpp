@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
@@ -255,12 +256,12 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
 void TEdit::KeyPress(char32_t& ch) {
   NoteInput();
   switch (ch) {
-    case 1: SelectAll(); return;            // Ctrl+A
-    case 3: CopyToClipboard(); return;      // Ctrl+C
-    case 8: DeleteBackward(); return;       // Backspace
-    case 22: PasteFromClipboard(); return;  // Ctrl+V
-    case 24: CutToClipboard(); return;      // Ctrl+X
-    case 26: UndoLast(); return;            // Ctrl+Z
+    case CtrlChar('A'): SelectAll(); return;
+    case CtrlChar('C'): CopyToClipboard(); return;
+    case U'\b': DeleteBackward(); return;  // Backspace
+    case CtrlChar('V'): PasteFromClipboard(); return;
+    case CtrlChar('X'): CutToClipboard(); return;
+    case CtrlChar('Z'): UndoLast(); return;
     default: break;
   }
   // Every other control character, Ctrl+Backspace's DEL included, types nothing.
