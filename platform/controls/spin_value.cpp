@@ -1,17 +1,9 @@
-// ParseSpinValue: how a spin field reads its text as a number.
-//
-//   text   := ' '* sign? (decimal | hex-prefix hex-digits)
-//   sign   := '+' | '-'
-//   hex-prefix := '$' | 'x' | 'X' | '0x' | '0X'
-//
-// Decimal must lie within the 32-bit signed range once signed; hexadecimal
-// may be any 32-bit pattern (leading zeros allowed), taken as two's
-// complement and negated, wrapping, after '-'. Nothing may follow.
+#include "platform/controls/spin_value.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "platform/controls/spin_edit.h"
 #include "platform/graphics/characters.h"
 
 namespace mp {
