@@ -53,10 +53,6 @@ void TEdit::SetText(const std::string& text) {
   TextChanged();
 }
 
-void TEdit::SetColor(TColor color) {
-  TWinControl::SetColor(color);
-}
-
 int TEdit::SelStart() const {
   return m_buffer.SelStart();
 }

@@ -1,6 +1,7 @@
 // TEdit: a single-line edit box. The text and its selection live in a
-// TextBuffer; this class turns keys, characters and the mouse into edits,
-// keeps the caret in view and blinking, and hands its look to the theme.
+// TextBuffer, where its characters stand in the font in a TextLine, and the
+// caret's blink in a CaretBlink; this class turns keys, characters and the
+// mouse into edits, keeps the caret in view, and hands its look to the theme.
 //
 // Choices a user meets:
 // - SetText puts the caret at the start with nothing selected and forgets
@@ -9,6 +10,8 @@
 // - Focus by the keyboard, at start-up or by the program selects all
 //   (AutoSelect); focus by a click or by the window's reactivation keeps the
 //   caret where the click or the last visit left it.
+// - Color (clWindow by default) fills the background, behind the text too;
+//   the text keeps clWindowText whatever the Color.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
 //   (arrows, Home, End, Delete, Insert) on the key press.
@@ -34,8 +37,6 @@ class TEdit : public TWinControl {
   // raises OnChange.
   [[nodiscard]] std::string Text() const;
   void SetText(const std::string& text);
-  // Background colour (clWindow by default); the text stays clWindowText.
-  void SetColor(TColor color) override;
 
   // In characters (code points); SelStart is where the selection starts.
   [[nodiscard]] int SelStart() const;
@@ -75,8 +76,6 @@ class TEdit : public TWinControl {
   // Input arrived: the caret shows at once and blinks afresh.
   void NoteInput();
 
-  bool m_autoSelect = true;
-
  private:
   // The text laid out in the current font.
   [[nodiscard]] const TextLine& Line() const;
@@ -101,6 +100,7 @@ class TEdit : public TWinControl {
 
   [[nodiscard]] TRect CaretRect() const;
 
+  bool m_autoSelect = true;
   TextBuffer m_buffer;
   mutable TextLine m_line;
   int m_scrollX = 0;  // text pixels scrolled out on the left
