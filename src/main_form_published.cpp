@@ -1,6 +1,8 @@
 // The published members of TForm1 in declaration order: what the window's
 // definition may name.
 #include <array>
+#include <functional>
+#include <variant>
 
 #include "src/main_form.h"
 
@@ -16,53 +18,53 @@ mp::PublishedField FieldOf(const char* name, const char* className) {
           }};
 }
 
-template <void (TForm1::*Method)(mp::TObject*)>
-mp::PublishedMethod Notify(const char* name) {
-  return {name, [](mp::TForm& form) -> mp::AnyEvent {
-            auto* self = static_cast<TForm1*>(&form);
-            return mp::TNotifyEvent([self](mp::TObject* sender) { (self->*Method)(sender); });
-          }};
+// The method bound to the window, as the event type its own parameters make
+// (TNotifyEvent, TMouseEvent, TMouseMoveEvent); a method of any other shape
+// does not compile.
+template <auto Method, class... Args>
+mp::AnyEvent Bound(TForm1* self, void (TForm1::* /*method*/)(Args...)) {
+  return mp::AnyEvent(std::in_place_type<std::function<void(Args...)>>,
+                      [self](Args... args) { (self->*Method)(args...); });
+}
+
+template <auto Method>
+mp::PublishedMethod MethodOf(const char* name) {
+  return {name, [](mp::TForm& form) { return Bound<Method>(static_cast<TForm1*>(&form), Method); }};
 }
 
 }  // namespace
 
+// The definition names each member as it is spelt here; these write each
+// name once and give the reader its text.
+#define MIXPAINT_FIELD(Class, name) FieldOf<mp::Class, &TForm1::name>(#name, #Class)
+#define MIXPAINT_METHOD(name) MethodOf<&TForm1::name>(#name)
+
 std::span<const mp::PublishedField> TForm1::PublishedFields() const {
   static const std::array<mp::PublishedField, 11> kFields = {
-      FieldOf<mp::TXPManifest, &TForm1::XPManifest1>("XPManifest1", "TXPManifest"),
-      FieldOf<mp::TSpinEdit, &TForm1::SpinEdit1>("SpinEdit1", "TSpinEdit"),
-      FieldOf<mp::TImage, &TForm1::Image1>("Image1", "TImage"),
-      FieldOf<mp::TScrollBar, &TForm1::ScrollBar1>("ScrollBar1", "TScrollBar"),
-      FieldOf<mp::TScrollBar, &TForm1::ScrollBar2>("ScrollBar2", "TScrollBar"),
-      FieldOf<mp::TScrollBar, &TForm1::ScrollBar3>("ScrollBar3", "TScrollBar"),
-      FieldOf<mp::TEdit, &TForm1::Edit1>("Edit1", "TEdit"),
-      FieldOf<mp::TButton, &TForm1::Button1>("Button1", "TButton"),
-      FieldOf<mp::TEdit, &TForm1::Edit2>("Edit2", "TEdit"),
-      FieldOf<mp::TEdit, &TForm1::Edit3>("Edit3", "TEdit"),
-      FieldOf<mp::TEdit, &TForm1::Edit4>("Edit4", "TEdit"),
+      MIXPAINT_FIELD(TXPManifest, XPManifest1),
+      MIXPAINT_FIELD(TSpinEdit, SpinEdit1),
+      MIXPAINT_FIELD(TImage, Image1),
+      MIXPAINT_FIELD(TScrollBar, ScrollBar1),
+      MIXPAINT_FIELD(TScrollBar, ScrollBar2),
+      MIXPAINT_FIELD(TScrollBar, ScrollBar3),
+      MIXPAINT_FIELD(TEdit, Edit1),
+      MIXPAINT_FIELD(TButton, Button1),
+      MIXPAINT_FIELD(TEdit, Edit2),
+      MIXPAINT_FIELD(TEdit, Edit3),
+      MIXPAINT_FIELD(TEdit, Edit4),
   };
   return kFields;
 }
 
 std::span<const mp::PublishedMethod> TForm1::PublishedMethods() const {
   static const std::array<mp::PublishedMethod, 7> kMethods = {
-      Notify<&TForm1::ScrollBar1Change>("ScrollBar1Change"),
-      Notify<&TForm1::Button1Click>("Button1Click"),
-      Notify<&TForm1::ScrollBar2Change>("ScrollBar2Change"),
-      Notify<&TForm1::ScrollBar3Change>("ScrollBar3Change"),
-      {"Image1MouseMove",
-       [](mp::TForm& form) -> mp::AnyEvent {
-         auto* self = static_cast<TForm1*>(&form);
-         return mp::TMouseMoveEvent([self](mp::TObject* sender, mp::TShiftState shift, int x,
-                                           int y) { self->Image1MouseMove(sender, shift, x, y); });
-       }},
-      {"Image1MouseDown",
-       [](mp::TForm& form) -> mp::AnyEvent {
-         auto* self = static_cast<TForm1*>(&form);
-         return mp::TMouseEvent(
-             [self](mp::TObject* sender, mp::TMouseButton button, mp::TShiftState shift, int x,
-                    int y) { self->Image1MouseDown(sender, button, shift, x, y); });
-       }},
-      Notify<&TForm1::SpinEdit1Change>("SpinEdit1Change"),
+      MIXPAINT_METHOD(ScrollBar1Change), MIXPAINT_METHOD(Button1Click),
+      MIXPAINT_METHOD(ScrollBar2Change), MIXPAINT_METHOD(ScrollBar3Change),
+      MIXPAINT_METHOD(Image1MouseMove),  MIXPAINT_METHOD(Image1MouseDown),
+      MIXPAINT_METHOD(SpinEdit1Change),
   };
   return kMethods;
 }
+
+#undef MIXPAINT_FIELD
+#undef MIXPAINT_METHOD

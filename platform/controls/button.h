@@ -43,14 +43,13 @@ class TButton : public TWinControl {
   void FocusChanged(bool focused, FocusReason reason) override;
   void Paint(Painter& painter) override;
 
-  std::string m_caption;
-
  private:
   // What holds the press: one at a time, the other is ignored meanwhile.
   enum class PressSource { None, Mouse, Space };
 
   void EndPress(bool click);
 
+  std::string m_caption;
   PressTracker m_press;
   PressSource m_source = PressSource::None;
 };

@@ -1,8 +1,11 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
@@ -12,8 +15,6 @@ namespace mp {
 
 namespace {
 
-constexpr int kCaretBlinkMs = 530;  // each phase, shown or hidden
-constexpr int kCaretIdleMs = 5000;  // then the caret stays shown and the timer stops
 constexpr int kDesignedTextHeight = 13;
 constexpr int kDesignedMargin = 2;  // between border and text at that height
 
@@ -49,10 +50,6 @@ void TEdit::SetText(const std::string& text) {
   m_buffer.Assign(std::move(decoded));
   m_scrollX = 0;
   TextChanged();
-}
-
-void TEdit::SetColor(TColor color) {
-  TWinControl::SetColor(color);
 }
 
 int TEdit::SelStart() const {
@@ -100,60 +97,20 @@ int TEdit::TextTop() const {
   return (Height() - Font().Face().ZeroHeight()) / 2;
 }
 
-const TEdit::Layout& TEdit::CurrentLayout() const {
-  const FontFace& face = Font().Face();
-  if (m_layout.face == &face && m_layout.version == m_version) return m_layout;
-  const std::u32string& text = m_buffer.Text();
-  const std::string& utf8 = m_buffer.Utf8();
-  m_layout.face = &face;
-  m_layout.version = m_version;
-  m_layout.stops = face.CaretStops(utf8);
-  if (m_layout.stops.size() != text.size() + 1) {
-    // The face disagrees about the code points: measure them one by one.
-    m_layout.stops.assign(1, 0);
-    for (char32_t ch : text) {
-      m_layout.stops.push_back(m_layout.stops.back() + face.TextWidth(EncodeUtf8(ch)));
-    }
-  }
-  // Hit-testing searches the stops, so they must never go back.
-  for (std::size_t i = 1; i < m_layout.stops.size(); ++i) {
-    m_layout.stops[i] = std::max(m_layout.stops[i], m_layout.stops[i - 1]);
-  }
-  m_layout.bytes.assign(1, 0);
-  for (char32_t ch : text) m_layout.bytes.push_back(m_layout.bytes.back() + EncodeUtf8(ch).size());
-  return m_layout;
+const TextLine& TEdit::Line() const {
+  m_line.Measure(Font().Face(), m_buffer);
+  return m_line;
 }
 
-int TEdit::StopX(int index) const {
-  const std::vector<int>& stops = CurrentLayout().stops;
-  return stops[static_cast<std::size_t>(std::clamp(index, 0, m_buffer.Length()))];
-}
-
-int TEdit::IndexAt(int x) const {
-  const std::vector<int>& stops = CurrentLayout().stops;
-  const long long tx = static_cast<long long>(x) - TextArea().Left + m_scrollX;
-  // The boundary nearest to the pointer.
-  const auto it = std::lower_bound(stops.begin(), stops.end(), tx,
-                                   [](int stop, long long v) { return stop < v; });
-  if (it == stops.begin()) return 0;
-  if (it == stops.end()) return m_buffer.Length();
-  const auto i = static_cast<int>(it - stops.begin());
-  return tx - *(it - 1) < *it - tx ? i - 1 : i;
-}
-
-int TEdit::CharAt(int x) const {
-  const std::vector<int>& stops = CurrentLayout().stops;
-  const long long tx = static_cast<long long>(x) - TextArea().Left + m_scrollX;
-  // The character whose cell holds the pointer: the last boundary at or before it.
-  const auto it = std::upper_bound(stops.begin(), stops.end(), tx,
-                                   [](long long v, int stop) { return v < stop; });
-  return std::max(0, static_cast<int>(it - stops.begin()) - 1);
+long long TEdit::LineX(int x) const {
+  return static_cast<long long>(x) - TextArea().Left + m_scrollX;
 }
 
 void TEdit::ScrollToCaret() {
   const int width = TextArea().Width();
-  const int caret = StopX(m_buffer.Caret());
-  const int end = StopX(m_buffer.Length());
+  const TextLine& line = Line();
+  const int caret = line.StopX(m_buffer.Caret());
+  const int end = line.StopX(m_buffer.Length());
   // The caret's own pixel must show too, so the last usable x is width - 1.
   if (caret < m_scrollX) m_scrollX = caret;
   if (caret > m_scrollX + width - 1) m_scrollX = caret - (width - 1);
@@ -162,7 +119,7 @@ void TEdit::ScrollToCaret() {
 }
 
 TRect TEdit::CaretRect() const {
-  const int x = TextArea().Left + StopX(m_buffer.Caret()) - m_scrollX;
+  const int x = TextArea().Left + Line().StopX(m_buffer.Caret()) - m_scrollX;
   const int top = TextTop();
   return {x, top, x + 1, top + Font().Face().ZeroHeight()};
 }
@@ -170,7 +127,7 @@ TRect TEdit::CaretRect() const {
 // --- edits ------------------------------------------------------------------------
 
 void TEdit::TextChanged() {
-  ++m_version;
+  m_line.Forget();
   ScrollToCaret();
   Invalidate();
   if (OnChange) OnChange(this);
@@ -245,6 +202,10 @@ void TEdit::UndoLast() {
 
 // --- input --------------------------------------------------------------------------
 
+void TEdit::NoteInput() {
+  if (Focused()) m_caret.Restart();
+}
+
 void TEdit::KeyDown(Key& key, TShiftState shift) {
   NoteInput();
   if (key == Key::None || shift.Contains(ssAlt)) return;
@@ -289,12 +250,12 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
 void TEdit::KeyPress(char32_t& ch) {
   NoteInput();
   switch (ch) {
-    case 1: SelectAll(); return;            // Ctrl+A
-    case 3: CopyToClipboard(); return;      // Ctrl+C
-    case 8: DeleteBackward(); return;       // Backspace
-    case 22: PasteFromClipboard(); return;  // Ctrl+V
-    case 24: CutToClipboard(); return;      // Ctrl+X
-    case 26: UndoLast(); return;            // Ctrl+Z
+    case CtrlChar('A'): SelectAll(); return;
+    case CtrlChar('C'): CopyToClipboard(); return;
+    case U'\b': DeleteBackward(); return;  // Backspace
+    case CtrlChar('V'): PasteFromClipboard(); return;
+    case CtrlChar('X'): CutToClipboard(); return;
+    case CtrlChar('Z'): UndoLast(); return;
     default: break;
   }
   // Every other control character, Ctrl+Backspace's DEL included, types nothing.
@@ -307,12 +268,12 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     NoteInput();
     if (shift.Contains(ssDouble)) {
       // The word under the pointer: the character it is on, not the nearest boundary.
-      const auto [first, last] = m_buffer.WordAt(CharAt(x));
+      const auto [first, last] = m_buffer.WordAt(Line().CharAt(LineX(x)));
       m_buffer.Select(first, last);
       m_selecting = false;
       SelectionChanged();
     } else {
-      MoveCaret(IndexAt(x), shift.Contains(ssShift));
+      MoveCaret(Line().IndexAt(LineX(x)), shift.Contains(ssShift));
       m_selecting = true;
     }
   }
@@ -322,7 +283,7 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 void TEdit::MouseMove(TShiftState shift, int x, int y) {
   if (m_selecting) {
     NoteInput();
-    MoveCaret(IndexAt(x), true);
+    MoveCaret(Line().IndexAt(LineX(x)), true);
   }
   TWinControl::MouseMove(shift, x, y);
 }
@@ -338,60 +299,24 @@ void TEdit::FocusChanged(bool focused, FocusReason reason) {
                            reason == FocusReason::Program;
     if (m_autoSelect && selectAll) m_buffer.Select(0, m_buffer.Length());
     ScrollToCaret();
-    StartCaret();
+    m_caret.Restart();
   } else {
     m_selecting = false;
-    StopCaret();
+    m_caret.Stop();
   }
   TWinControl::FocusChanged(focused, reason);  // repaints: the selection shows only while focused
 }
 
 void TEdit::FontChanged() {
-  m_layout.face = nullptr;
+  m_line.Forget();
   ScrollToCaret();
   Invalidate();
-}
-
-// --- caret ------------------------------------------------------------------------------
-
-void TEdit::NoteInput() {
-  if (Focused()) StartCaret();
-}
-
-void TEdit::StartCaret() {
-  m_caretOn = true;
-  m_idleMs = 0;
-  m_nextTickMs = kCaretBlinkMs;
-  m_caretTimer.Start(m_nextTickMs);
-  InvalidateRect(CaretRect());
-}
-
-void TEdit::StopCaret() {
-  m_caretTimer.Stop();
-  m_caretOn = false;
-  InvalidateRect(CaretRect());
-}
-
-void TEdit::CaretTick() {
-  if (!Focused()) {
-    StopCaret();
-    return;
-  }
-  m_idleMs += m_nextTickMs;
-  if (m_idleMs >= kCaretIdleMs) {
-    m_caretOn = true;  // idle: shown for good, and no timer keeps the window awake
-  } else {
-    m_caretOn = !m_caretOn;
-    m_nextTickMs = std::min(kCaretBlinkMs, kCaretIdleMs - m_idleMs);
-    m_caretTimer.Start(m_nextTickMs);
-  }
-  InvalidateRect(CaretRect());
 }
 
 // --- painting -------------------------------------------------------------------------------
 
 void TEdit::Paint(Painter& painter) {
-  const Layout& layout = CurrentLayout();
+  const TextLine& line = Line();
   const FontFace& face = Font().Face();
   const TRect area = TextArea();
   const bool focused = Focused();
@@ -407,26 +332,16 @@ void TEdit::Paint(Painter& painter) {
   look.textTop = TextTop();
   look.lineHeight = face.ZeroHeight();
 
-  // Only the characters that can show are drawn, one more on each side for
-  // glyphs that reach past their cells.
-  const std::vector<int>& stops = layout.stops;
-  const auto n = static_cast<std::ptrdiff_t>(stops.size()) - 1;
-  const auto firstIt = std::upper_bound(stops.begin(), stops.end(), m_scrollX);
-  const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, (firstIt - stops.begin()) - 2);
-  const auto lastIt = std::lower_bound(stops.begin(), stops.end(), m_scrollX + area.Width());
-  const std::ptrdiff_t last = std::min<std::ptrdiff_t>(n, (lastIt - stops.begin()) + 1);
-  if (last > first) {
-    const std::size_t from = layout.bytes[static_cast<std::size_t>(first)];
-    const std::size_t to = layout.bytes[static_cast<std::size_t>(last)];
-    look.text = std::string_view(m_buffer.Utf8()).substr(from, to - from);
-  }
-  look.textX = area.Left + stops[static_cast<std::size_t>(first)] - m_scrollX;
+  const TextLine::Span shown = line.Visible(m_scrollX, m_scrollX + area.Width());
+  look.text =
+      std::string_view(m_buffer.Utf8()).substr(shown.fromByte, shown.toByte - shown.fromByte);
+  look.textX = area.Left + shown.x - m_scrollX;
 
   if (focused && m_buffer.HasSelection()) {
-    look.selLeft = area.Left + StopX(m_buffer.SelStart()) - m_scrollX;
-    look.selRight = area.Left + StopX(m_buffer.SelEnd()) - m_scrollX;
+    look.selLeft = area.Left + line.StopX(m_buffer.SelStart()) - m_scrollX;
+    look.selRight = area.Left + line.StopX(m_buffer.SelEnd()) - m_scrollX;
   }
-  look.caretShown = focused && m_caretOn;
+  look.caretShown = focused && m_caret.Shown();
   look.caretX = CaretRect().Left;
   theme::DrawEdit(painter, look);
 }

@@ -1,6 +1,7 @@
 // TEdit: a single-line edit box. The text and its selection live in a
-// TextBuffer; this class turns keys, characters and the mouse into edits,
-// keeps the caret in view and blinking, and hands its look to the theme.
+// TextBuffer, where its characters stand in the font in a TextLine, and the
+// caret's blink in a CaretBlink; this class turns keys, characters and the
+// mouse into edits, keeps the caret in view, and hands its look to the theme.
 //
 // Choices a user meets:
 // - SetText puts the caret at the start with nothing selected and forgets
@@ -9,22 +10,21 @@
 // - Focus by the keyboard, at start-up or by the program selects all
 //   (AutoSelect); focus by a click or by the window's reactivation keeps the
 //   caret where the click or the last visit left it.
+// - Color (clWindow by default) fills the background, behind the text too;
+//   the text keeps clWindowText whatever the Color.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
 //   (arrows, Home, End, Delete, Insert) on the key press.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "platform/controls/caret_blink.h"
 #include "platform/controls/text_buffer.h"
-#include "platform/ui/timer.h"
+#include "platform/controls/text_line.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
-
-class FontFace;
 
 class TEdit : public TWinControl {
  public:
@@ -37,8 +37,6 @@ class TEdit : public TWinControl {
   // raises OnChange.
   [[nodiscard]] std::string Text() const;
   void SetText(const std::string& text);
-  // Background colour (clWindow by default); the text stays clWindowText.
-  void SetColor(TColor color) override;
 
   // In characters (code points); SelStart is where the selection starts.
   [[nodiscard]] int SelStart() const;
@@ -78,22 +76,11 @@ class TEdit : public TWinControl {
   // Input arrived: the caret shows at once and blinks afresh.
   void NoteInput();
 
-  bool m_autoSelect = true;
-
  private:
-  // Caret stops and byte offsets of the text in the current font.
-  struct Layout {
-    const FontFace* face = nullptr;
-    std::uint64_t version = 0;
-    std::vector<int> stops;          // x before each code point and after the last
-    std::vector<std::size_t> bytes;  // UTF-8 offset of the same boundaries
-  };
-
-  const Layout& CurrentLayout() const;
-  [[nodiscard]] int StopX(int index) const;
-  // The caret position nearest to x, and the character under x.
-  [[nodiscard]] int IndexAt(int x) const;
-  [[nodiscard]] int CharAt(int x) const;
+  // The text laid out in the current font.
+  [[nodiscard]] const TextLine& Line() const;
+  // Where x in the control lies along the text, scrolling included.
+  [[nodiscard]] long long LineX(int x) const;
   [[nodiscard]] int TextTop() const;
 
   // Edits by the user; each raises OnChange when the text changed.
@@ -111,21 +98,15 @@ class TEdit : public TWinControl {
   void SelectionChanged();
   void ScrollToCaret();
 
-  void StartCaret();
-  void StopCaret();
-  void CaretTick();
   [[nodiscard]] TRect CaretRect() const;
 
+  bool m_autoSelect = true;
   TextBuffer m_buffer;
-  std::uint64_t m_version = 1;  // bumped on every change of the text
-  mutable Layout m_layout;
+  mutable TextLine m_line;
   int m_scrollX = 0;  // text pixels scrolled out on the left
   bool m_selecting = false;
 
-  Timer m_caretTimer{*this, [this] { CaretTick(); }};
-  bool m_caretOn = false;  // the blink phase while focused
-  int m_idleMs = 0;        // since the last input, as the blink counts it
-  int m_nextTickMs = 0;
+  CaretBlink m_caret{*this, [this] { InvalidateRect(CaretRect()); }, [this] { return Focused(); }};
 };
 
 }  // namespace mp

@@ -1,9 +1,11 @@
 #include "platform/controls/spin_edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/controls/spin_value.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
 #include "platform/theme/edit_theme.h"

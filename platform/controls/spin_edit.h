@@ -9,16 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "platform/controls/edit.h"
 #include "platform/controls/press_tracker.h"
 
 namespace mp {
-
-// The number a spin field's text reads as, or nothing when it is no number.
-std::optional<std::int32_t> ParseSpinValue(std::string_view text);
 
 class TSpinEdit : public TEdit {
  public:

@@ -1,28 +1,14 @@
-// ParseSpinValue: how a spin field reads its text as a number.
-//
-//   text   := ' '* sign? (decimal | hex-prefix hex-digits)
-//   sign   := '+' | '-'
-//   hex-prefix := '$' | 'x' | 'X' | '0x' | '0X'
-//
-// Decimal must lie within the 32-bit signed range once signed; hexadecimal
-// may be any 32-bit pattern (leading zeros allowed), taken as two's
-// complement and negated, wrapping, after '-'. Nothing may follow.
+#include "platform/controls/spin_value.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "platform/controls/spin_edit.h"
+#include "platform/graphics/characters.h"
 
 namespace mp {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::optional<std::uint32_t> ParseHex(std::string_view digits) {
   if (digits.empty()) return std::nullopt;

@@ -20,13 +20,7 @@ Painter Painter::Sub(const TRect& area) const {
 }
 
 void Painter::FillRect(const TRect& rect, TColor color) {
-  const TRect r = ToView(rect).Intersect(m_clip);
-  if (r.IsEmpty()) return;
-  const Pixel px = PixelOf(color);
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    Pixel* row = m_view.Row(y);
-    std::fill(row + r.Left, row + r.Right, px);
-  }
+  Raster(m_view, m_clip, m_origin).FillRect(rect, PixelOf(color));
 }
 
 void Painter::FrameRect(const TRect& rect, TColor color) {

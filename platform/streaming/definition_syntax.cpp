@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/graphics/characters.h"
 #include "platform/graphics/utf8.h"
 #include "platform/streaming/definition_error.h"
 
@@ -27,13 +28,6 @@ bool IsNameChar(char c) {
 }
 bool IsSpace(char c) {
   return c == ' ' || c == '\t';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The position of the first byte that is not valid UTF-8, or npos.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/graphics/characters.h"
 #include "platform/graphics/utf8.h"
 #include "platform/ui/form.h"
 #include "platform/ui/form_scroll_bars.h"
@@ -30,12 +31,13 @@ char32_t ControlCharFor(Key key, unsigned mods) {
   const bool alt = (mods & kModAlt) != 0;
   if (alt) return 0;
   switch (key) {
-    case Key::Backspace: return ctrl ? 0x7F : 0x08;
+    case Key::Backspace: return ctrl ? 0x7F : U'\b';
     case Key::Enter: return 0x0D;
     case Key::Escape: return 0x1B;
     default: break;
   }
-  if (ctrl && IsLetterKey(key)) return static_cast<char32_t>(KeyCode(key) - KeyCode(Key::A) + 1);
+  // A letter key's code is its upper-case letter.
+  if (ctrl && IsLetterKey(key)) return CtrlChar(static_cast<char>(KeyCode(key)));
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ struct ButtonFixture {
 };
 
 enum class Op { Move, Press, Release, PressRight, ReleaseRight };
+
+const char* OpName(Op op) {
+  switch (op) {
+    case Op::Move: return "Move";
+    case Op::Press: return "Press";
+    case Op::Release: return "Release";
+    case Op::PressRight: return "PressRight";
+    case Op::ReleaseRight: return "ReleaseRight";
+  }
+  return "?";
+}
+
 struct Step {
   Op op;
   TPoint at{};    // for Move, in the button's coordinates
@@ -86,7 +99,8 @@ TEST(ButtonMouse, ClickNeedsPressAndReleaseOnTheButton) {
   };
   for (const Row& row : rows) {
     ButtonFixture t;
-    for (const Step& s : row.steps) {
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+      const Step& s = row.steps[i];
       switch (s.op) {
         case Op::Move: t.f.drive.MoveTo(kLeft + s.at.X, kTop + s.at.Y); break;
         case Op::Press: t.f.drive.Press(mbLeft); break;
@@ -94,7 +108,7 @@ TEST(ButtonMouse, ClickNeedsPressAndReleaseOnTheButton) {
         case Op::PressRight: t.f.drive.Press(mbRight); break;
         case Op::ReleaseRight: t.f.drive.Release(mbRight); break;
       }
-      EXPECT_EQ(t.Face(), s.face) << row.name << ", step " << static_cast<int>(s.op);
+      EXPECT_EQ(t.Face(), s.face) << row.name << ", step " << i << " (" << OpName(s.op) << ")";
     }
     EXPECT_EQ(t.clicks, row.clicks) << row.name;
   }
@@ -105,20 +119,20 @@ TEST(ButtonMouse, ClickNeedsPressAndReleaseOnTheButton) {
 TEST(ButtonKeys, SpaceOnReleaseEnterOnPress) {
   using theme::kButtonFace, theme::kButtonFacePressed;
   struct Row {
-    bool down;
     Key key;
+    bool down;
     bool repeat;
     int clicks;
     TColor face;
   };
   const Row rows[] = {
-      {true, Key::Space, false, 0, kButtonFacePressed},
-      {true, Key::Space, true, 0, kButtonFacePressed},
-      {false, Key::Space, false, 1, kButtonFace},
-      {true, Key::Enter, false, 2, kButtonFace},
-      {true, Key::Enter, true, 3, kButtonFace},
-      {false, Key::Enter, false, 3, kButtonFace},
-      {false, Key::Space, false, 3, kButtonFace},  // a release without its press
+      {Key::Space, true, false, 0, kButtonFacePressed},
+      {Key::Space, true, true, 0, kButtonFacePressed},
+      {Key::Space, false, false, 1, kButtonFace},
+      {Key::Enter, true, false, 2, kButtonFace},
+      {Key::Enter, true, true, 3, kButtonFace},
+      {Key::Enter, false, false, 3, kButtonFace},
+      {Key::Space, false, false, 3, kButtonFace},  // a release without its press
   };
   ButtonFixture t;
   for (const Row& r : rows) {

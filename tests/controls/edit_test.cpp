@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,18 @@ TEST(Edit, FocusByKeyboardOrStartUpSelectsAllAClickPlacesTheCaret) {
   EXPECT_EQ(fx.edit->SelLength(), 0);
 }
 
+// SetFocus, the program's own move, selects all as the keyboard does.
+TEST(Edit, FocusByTheProgramSelectsAll) {
+  EditFixture fx("hello");
+  fx.f.drive.KeyTap(Key::Tab);
+  ASSERT_TRUE(fx.other->Focused());
+  fx.edit->SetSelStart(2);
+  fx.edit->SetFocus();
+  ASSERT_TRUE(fx.edit->Focused());
+  EXPECT_EQ(fx.edit->SelStart(), 0);
+  EXPECT_EQ(fx.edit->SelLength(), 5);
+}
+
 TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   EditFixture fx("one two three");
   fx.f.drive.MoveTo(fx.MidOf(4) - 1, kTop + 10);  // the left half of 't' of "two"
@@ -455,6 +468,17 @@ TEST(Edit, CaretBlinksThenStaysShownAndNoTimerRunsOnceIdle) {
 
   fx.f.drive.KeyTap(Key::Tab);
   EXPECT_FALSE(caretShown());
+}
+
+TEST(Edit, TheCaretIsOnePixelWide) {
+  EditFixture fx;  // empty and focused: the caret is the only ink inside the border
+  std::set<int> inkedColumns;
+  for (int y = kTop + 2; y < kTop + kHeight - 2; ++y) {
+    for (int x = kLeft + 2; x < kLeft + kWidth - 2; ++x) {
+      if (fx.ScreenAt(x, y) == RGB(0, 0, 0)) inkedColumns.insert(x);
+    }
+  }
+  EXPECT_EQ(inkedColumns, std::set<int>{kLeft + 3});
 }
 
 TEST(Edit, PaintsColorBehindTheTextAndTheSelectionOnlyWhileFocused) {

@@ -1,13 +1,13 @@
 // ParseSpinValue: every form a spin field's text can take, the 32-bit limits
 // on both sides, and the texts that are no number.
+#include "platform/controls/spin_value.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/controls/spin_edit.h"
 
 namespace mp {
 namespace {

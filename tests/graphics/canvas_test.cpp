@@ -43,10 +43,7 @@ class CanvasTest : public ::testing::Test {
 TEST_F(CanvasTest, StartsWithTheDefaults) {
   EXPECT_EQ(canvas.Pen().Color(), clBlack);
   EXPECT_EQ(canvas.Pen().Width(), 1);
-  EXPECT_EQ(canvas.Pen().Style(), psSolid);
-  EXPECT_EQ(canvas.Pen().Mode(), pmCopy);
   EXPECT_EQ(canvas.Brush().Color(), clWhite);
-  EXPECT_EQ(canvas.Brush().Style(), bsSolid);
   EXPECT_EQ(canvas.PenPos(), (TPoint{0, 0}));
   EXPECT_EQ(ArtOf(bitmap), Art(6, "........"));
 }

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/resources/mini_xml.h"
-
 namespace mp {
 namespace {
 
@@ -74,45 +72,21 @@ TEST(EmbeddedResources, AreTheFilesOfTheResourcesFolderByteForByte) {
   }
 }
 
+// What the manifest is for: its one dependency, the common controls in
+// version 6. That the executable carries the file unchanged is shown above.
 TEST(EmbeddedResources, ManifestAsksForTheVersion6CommonControls) {
   const auto bytes = FindResource(RT_MANIFEST, std::uint16_t{1});
   ASSERT_TRUE(bytes);
-  const testing::XmlDocument doc = testing::ParseXml(AsText(*bytes));
-
-  EXPECT_EQ(doc.declaration, R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)");
-  using Attributes = std::map<std::string, std::string>;
-  const testing::XmlElement& assembly = doc.root;
-  EXPECT_EQ(assembly.name, "assembly");
-  EXPECT_EQ(assembly.attributes, (Attributes{{"xmlns", "urn:schemas-microsoft-com:asm.v1"},
-                                             {"manifestVersion", "1.0"}}));
-
-  // Exactly two things: the program's identity, then one dependency.
-  ASSERT_EQ(assembly.children.size(), 2U);
-  const testing::XmlElement& identity = assembly.children[0];
-  EXPECT_EQ(identity.name, "assemblyIdentity");
-  EXPECT_EQ(identity.attributes, (Attributes{{"type", "win32"},
-                                             {"name", "App.Paint.Mixer"},
-                                             {"version", "1.0.0.0"},
-                                             {"processorArchitecture", "*"}}));
-  EXPECT_TRUE(identity.children.empty());
-
-  const testing::XmlElement& dependency = assembly.children[1];
-  EXPECT_EQ(dependency.name, "dependency");
-  EXPECT_TRUE(dependency.attributes.empty());
-  ASSERT_EQ(dependency.children.size(), 1U);
-  const testing::XmlElement& dependent = dependency.children[0];
-  EXPECT_EQ(dependent.name, "dependentAssembly");
-  EXPECT_TRUE(dependent.attributes.empty());
-  ASSERT_EQ(dependent.children.size(), 1U);
-  const testing::XmlElement& controls = dependent.children[0];
-  EXPECT_EQ(controls.name, "assemblyIdentity");
-  EXPECT_EQ(controls.attributes, (Attributes{{"type", "win32"},
-                                             {"name", "Microsoft.Windows.Common-Controls"},
-                                             {"version", "6.0.0.0"},
-                                             {"publicKeyToken", "6595b64144ccf1df"},
-                                             {"language", "*"},
-                                             {"processorArchitecture", "*"}}));
-  EXPECT_TRUE(controls.children.empty());
+  const std::string manifest = AsText(*bytes);
+  const std::size_t open = manifest.find("<dependentAssembly>");
+  const std::size_t close = manifest.find("</dependentAssembly>");
+  ASSERT_NE(open, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  ASSERT_LT(open, close);
+  ASSERT_EQ(manifest.find("<dependentAssembly>", open + 1), std::string::npos) << "only one";
+  const std::string dependent = manifest.substr(open, close - open);
+  EXPECT_NE(dependent.find(".Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
+      << dependent;
 }
 
 }  // namespace

@@ -68,6 +68,15 @@ TEST(DefinitionSyntax, ReadsObjectsValuesAndEndWithTheirLinesAndDepths) {
   EXPECT_EQ(lines[10].line, 14);
 }
 
+TEST(DefinitionSyntax, TheDigitsOfAnEscapedCharacterMayBeOfEitherCase) {
+  for (const char* escape : {"\\u00C9", "\\u00c9"}) {
+    const auto lines =
+        ParseDefinition("Form1: TForm1\n  Caption = \"" + std::string(escape) + "\"\nend\n");
+    ASSERT_EQ(lines.size(), 3U) << escape;
+    EXPECT_EQ(lines[1].value.text, "\xC3\x89") << escape;  // É
+  }
+}
+
 struct Malformed {
   const char* text;
   const char* message;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/graphics/characters.h"
 #include "platform/graphics/utf8.h"
 #include "tools/replay/script_error.h"
 

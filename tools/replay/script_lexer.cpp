@@ -1,5 +1,6 @@
 #include "tools/replay/script_lexer.h"
 
+#include "platform/graphics/characters.h"
 #include "tools/replay/script_error.h"
 
 namespace mp::replay {
@@ -23,13 +24,6 @@ std::vector<std::string> SplitWords(std::string_view text) {
 }
 
 }  // namespace
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::optional<ScriptLine> LexLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

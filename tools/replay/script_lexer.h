@@ -24,9 +24,6 @@ std::optional<ScriptLine> LexLine(std::string_view line);
 // Decodes \n \r \t \s \\ and \xNN; any other escape throws ScriptError.
 std::string DecodeText(std::string_view text);
 
-// The value of a hexadecimal digit, or -1.
-int HexDigit(char c);
-
 // A decimal integer ("-" allowed, nothing else) within [min, max]; throws
 // ScriptError naming `what` otherwise.
 std::int64_t ParseNumber(std::string_view word, std::string_view what, std::int64_t min,
