@@ -31,7 +31,7 @@ struct ButtonFixture {
     f.Show();  // Button1 has focus
   }
   // The face colour just inside the border.
-  [[nodiscard]] TColor Face() { return RGBFromPixel(f.host.Screen().Row(kTop + 2)[kLeft + 2]); }
+  [[nodiscard]] TColor Face() { return f.ScreenAt(*button, 2, 2); }
 
   testing::FormFixture f;
   TButton* button = nullptr;
@@ -102,7 +102,7 @@ TEST(ButtonMouse, ClickNeedsPressAndReleaseOnTheButton) {
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
       const Step& s = row.steps[i];
       switch (s.op) {
-        case Op::Move: t.f.drive.MoveTo(kLeft + s.at.X, kTop + s.at.Y); break;
+        case Op::Move: t.f.MoveTo(*t.button, s.at); break;
         case Op::Press: t.f.drive.Press(mbLeft); break;
         case Op::Release: t.f.drive.Release(mbLeft); break;
         case Op::PressRight: t.f.drive.Press(mbRight); break;
@@ -166,7 +166,7 @@ TEST(ButtonState, DisabledButtonTakesNoInputAndLooksDisabled) {
   t.button->SetEnabled(false);
   t.f.drive.Pump();
   EXPECT_EQ(t.Face(), theme::kButtonFaceDisabled);
-  t.f.drive.Click(mbLeft, kLeft + 20, kTop + 12);
+  t.f.ClickOn(*t.button, t.f.Center(*t.button));
   t.f.drive.KeyTap(Key::Space);
   t.f.drive.KeyTap(Key::Enter);
   EXPECT_EQ(t.clicks, 0);
@@ -175,7 +175,7 @@ TEST(ButtonState, DisabledButtonTakesNoInputAndLooksDisabled) {
 
 TEST(ButtonState, DisabledMidPressClicksNothing) {
   ButtonFixture t;
-  t.f.drive.MoveTo(kLeft + 20, kTop + 12);
+  t.f.MoveTo(*t.button, t.f.Center(*t.button));
   t.f.drive.Press(mbLeft);
   t.button->SetEnabled(false);
   t.f.drive.Release(mbLeft);
@@ -186,8 +186,7 @@ TEST(ButtonState, DisabledMidPressClicksNothing) {
 // caption's ink sits centred.
 TEST(ButtonLook, FocusBorderAndCentredCaption) {
   ButtonFixture t;
-  const PixelView s = t.f.host.Screen();
-  auto at = [&](int x, int y) { return RGBFromPixel(s.Row(kTop + y)[kLeft + x]); };
+  auto at = [&](int x, int y) { return t.f.ScreenAt(*t.button, x, y); };
   EXPECT_EQ(at(0, 0), theme::kAccent);
   EXPECT_EQ(at(3, 3), theme::kFocusDots);
   EXPECT_EQ(at(4, 3), theme::kButtonFace);
@@ -204,7 +203,7 @@ TEST(ButtonLook, FocusBorderAndCentredCaption) {
   ASSERT_LE(inkLeft, inkRight) << "no caption drawn";
   EXPECT_LE(std::abs((inkLeft + inkRight + 1) - 41), 3) << inkLeft << ".." << inkRight;
   // The other button, not focused, keeps the plain border.
-  EXPECT_EQ(RGBFromPixel(s.Row(kTop)[kLeft + 100]), theme::kButtonBorder);
+  EXPECT_EQ(t.f.ScreenAt(*t.other, 0, 0), theme::kButtonBorder);
 }
 
 }  // namespace
