@@ -36,11 +36,11 @@ struct EditFixture {
     f.Show();  // Edit1 takes focus at start-up
   }
 
-  // The x (in the window) of the boundary before character `index`.
+  // The x (in the box) of the boundary before character `index`.
   [[nodiscard]] int XOf(int index) const {
     const std::u32string text = U32(edit->Text());
     std::u32string prefix = text.substr(0, static_cast<std::size_t>(index));
-    return kLeft + 3 + edit->Font().Face().TextWidth(Utf8(prefix));
+    return 3 + edit->Font().Face().TextWidth(Utf8(prefix));
   }
   // The middle of character `index`.
   [[nodiscard]] int MidOf(int index) const { return (XOf(index) + XOf(index + 1)) / 2; }
@@ -49,7 +49,10 @@ struct EditFixture {
     edit->SetSelStart(start);
     edit->SetSelLength(length);
   }
-  [[nodiscard]] TColor ScreenAt(int x, int y) { return RGBFromPixel(f.host.Screen().Row(y)[x]); }
+  // Points in the box's own coordinates.
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*edit, x, y); }
+  void Click(int x, int y) { f.ClickOn(*edit, {x, y}); }
+  void MoveTo(int x, int y) { f.MoveTo(*edit, {x, y}); }
 
   static std::u32string U32(const std::string& s) {
     std::u32string out;
@@ -339,7 +342,7 @@ TEST(Edit, FocusByKeyboardOrStartUpSelectsAllAClickPlacesTheCaret) {
   EXPECT_EQ(fx.edit->SelLength(), 5);
 
   fx.f.drive.KeyTap(Key::Tab);
-  fx.f.drive.Click(mbLeft, fx.XOf(2), kTop + 10);
+  fx.Click(fx.XOf(2), 10);
   ASSERT_TRUE(fx.edit->Focused());
   EXPECT_EQ(fx.edit->SelStart(), 2);
   EXPECT_EQ(fx.edit->SelLength(), 0);
@@ -365,31 +368,31 @@ TEST(Edit, FocusByTheProgramSelectsAll) {
 
 TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   EditFixture fx("one two three");
-  fx.f.drive.MoveTo(fx.MidOf(4) - 1, kTop + 10);  // the left half of 't' of "two"
+  fx.MoveTo(fx.MidOf(4) - 1, 10);  // the left half of 't' of "two"
   fx.f.drive.Press(mbLeft);
   EXPECT_EQ(fx.edit->SelStart(), 4);
-  fx.f.drive.MoveTo(kLeft + kWidth + 200, kTop + 300);  // far outside: captured
+  fx.MoveTo(kWidth + 200, 300);  // far outside: captured
   EXPECT_EQ(fx.edit->SelStart(), 4);
   EXPECT_EQ(fx.edit->SelLength(), 9);
-  fx.f.drive.MoveTo(kLeft - 50, kTop + 10);  // back past the start: the anchor holds
+  fx.MoveTo(-50, 10);  // back past the start: the anchor holds
   EXPECT_EQ(fx.edit->SelStart(), 0);
   EXPECT_EQ(fx.edit->SelLength(), 4);
   fx.f.drive.Release(mbLeft);
-  fx.f.drive.MoveTo(fx.XOf(13), kTop + 10);  // moves after the release select nothing
+  fx.MoveTo(fx.XOf(13), 10);  // moves after the release select nothing
   EXPECT_EQ(fx.edit->SelLength(), 4);
 
   // Shift+click extends from the anchor.
   fx.Select(1, 0);
   fx.f.drive.KeyDown(Key::Shift);
-  fx.f.drive.Click(mbLeft, fx.XOf(3), kTop + 10);
+  fx.Click(fx.XOf(3), 10);
   fx.f.drive.KeyUp(Key::Shift);
   EXPECT_EQ(fx.edit->SelStart(), 1);
   EXPECT_EQ(fx.edit->SelLength(), 2);
 
   // A double click on the right half of the last letter of "two".
   fx.f.drive.Wait(1000);
-  fx.f.drive.Click(mbLeft, fx.MidOf(6) + 1, kTop + 10);
-  fx.f.drive.Click(mbLeft, fx.MidOf(6) + 1, kTop + 10);
+  fx.Click(fx.MidOf(6) + 1, 10);
+  fx.Click(fx.MidOf(6) + 1, 10);
   EXPECT_EQ(fx.edit->SelStart(), 4);
   EXPECT_EQ(fx.edit->SelLength(), 3);
 }
@@ -397,7 +400,7 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
 TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   EditFixture fx;
   fx.edit->SetWidth(40);
-  fx.f.drive.Click(mbLeft, kLeft + 5, kTop + 10);
+  fx.Click(5, 10);
   const std::string text = "0123456789012345678901234567890123456789";
   fx.f.drive.Type(text);
   const int n = static_cast<int>(text.size());
@@ -405,16 +408,16 @@ TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   // Clicks apart in time, so that none is a double click.
   auto clickAt = [&](int x) {
     fx.f.drive.Wait(600);
-    fx.f.drive.Click(mbLeft, x, kTop + 10);
+    fx.Click(x, 10);
   };
   // The start scrolled out: a click at the left edge lands far into the text.
-  clickAt(kLeft + 3);
+  clickAt(3);
   EXPECT_GT(fx.edit->SelStart(), n - 10);
   fx.f.drive.KeyTap(Key::Home);
-  clickAt(kLeft + 3);
+  clickAt(3);
   EXPECT_EQ(fx.edit->SelStart(), 0);
   fx.f.drive.KeyTap(Key::End);
-  clickAt(kLeft + 40 - 4);
+  clickAt(40 - 4);
   EXPECT_EQ(fx.edit->SelStart(), n);
   // Shrinking the text brings its start back into view.
   fx.edit->SetText("12");
@@ -432,7 +435,7 @@ TEST(Edit, AHugeOrBrokenPasteStaysUsable) {
   EXPECT_EQ(fx.edit->SelStart(), n);
   EXPECT_EQ(fx.edit->Text().substr(300000), "\xEF\xBF\xBD\xEF\xBF\xBDtail");
   fx.f.drive.KeyTap(Key::Home);
-  fx.f.drive.Click(mbLeft, fx.XOf(1), kTop + 10);
+  fx.Click(fx.XOf(1), 10);
   EXPECT_EQ(fx.edit->SelStart(), 1);
   fx.f.drive.KeyTap(Key::End, kModShift);
   fx.f.drive.KeyTap(Key::Backspace);
@@ -441,8 +444,8 @@ TEST(Edit, AHugeOrBrokenPasteStaysUsable) {
 
 TEST(Edit, CaretBlinksThenStaysShownAndNoTimerRunsOnceIdle) {
   EditFixture fx;
-  const int caretX = kLeft + 3;
-  const int caretY = kTop + kHeight / 2;
+  const int caretX = 3;
+  const int caretY = kHeight / 2;
   auto caretShown = [&] { return fx.ScreenAt(caretX, caretY) == RGB(0, 0, 0); };
   auto timerRunning = [&] { return fx.f.app->Timers().NextDue().has_value(); };
 
@@ -473,36 +476,36 @@ TEST(Edit, CaretBlinksThenStaysShownAndNoTimerRunsOnceIdle) {
 TEST(Edit, TheCaretIsOnePixelWide) {
   EditFixture fx;  // empty and focused: the caret is the only ink inside the border
   std::set<int> inkedColumns;
-  for (int y = kTop + 2; y < kTop + kHeight - 2; ++y) {
-    for (int x = kLeft + 2; x < kLeft + kWidth - 2; ++x) {
+  for (int y = 2; y < kHeight - 2; ++y) {
+    for (int x = 2; x < kWidth - 2; ++x) {
       if (fx.ScreenAt(x, y) == RGB(0, 0, 0)) inkedColumns.insert(x);
     }
   }
-  EXPECT_EQ(inkedColumns, std::set<int>{kLeft + 3});
+  EXPECT_EQ(inkedColumns, std::set<int>{3});
 }
 
 TEST(Edit, PaintsColorBehindTheTextAndTheSelectionOnlyWhileFocused) {
   EditFixture fx("WWWW");
-  auto countIn = [&](int top, TColor color) {
+  auto countIn = [&](TColor color) {
     int n = 0;
-    for (int y = top + 1; y < top + kHeight - 1; ++y) {
-      for (int x = kLeft + 1; x < kLeft + kWidth - 1; ++x) n += fx.ScreenAt(x, y) == color;
+    for (int y = 1; y < kHeight - 1; ++y) {
+      for (int x = 1; x < kWidth - 1; ++x) n += fx.ScreenAt(x, y) == color;
     }
     return n;
   };
   const TColor highlight = RGB(0, 120, 215);
-  EXPECT_GT(countIn(kTop, highlight), 20);  // "WWWW" selected at start-up
+  EXPECT_GT(countIn(highlight), 20);  // "WWWW" selected at start-up
   fx.f.drive.KeyTap(Key::Tab);
-  EXPECT_EQ(countIn(kTop, highlight), 0);
+  EXPECT_EQ(countIn(highlight), 0);
   EXPECT_EQ(fx.edit->SelLength(), 4);  // still selected, just not shown
 
   const TColor swatch = RGB(200, 30, 40);
   fx.edit->SetColor(swatch);
   fx.f.drive.Pump();
-  const int textY = kTop + kHeight / 2;
-  EXPECT_EQ(fx.ScreenAt(kLeft + 1, kTop + 1), swatch);
+  const int textY = kHeight / 2;
+  EXPECT_EQ(fx.ScreenAt(1, 1), swatch);
   EXPECT_EQ(fx.ScreenAt(fx.XOf(4) + 3, textY), swatch);  // behind the text line
-  EXPECT_NE(fx.ScreenAt(kLeft, kTop), swatch);           // the border stays
+  EXPECT_NE(fx.ScreenAt(0, 0), swatch);                  // the border stays
   bool inked = false;                                    // the text itself stays dark
   for (int x = fx.XOf(0); x < fx.XOf(1); ++x) {
     const TColor c = fx.ScreenAt(x, textY);
