@@ -47,4 +47,11 @@ void PressTracker::Tick() {
   if (Down() && m_onRepeat) m_onRepeat();
 }
 
+theme::PartState PartStateOf(const PressTracker& press, bool enabled, bool heldPart, bool hot) {
+  using theme::PartState;
+  if (!enabled) return PartState::Disabled;
+  if (press.Held()) return heldPart && press.Down() ? PartState::Pressed : PartState::Normal;
+  return hot ? PartState::Hot : PartState::Normal;
+}
+
 }  // namespace mp

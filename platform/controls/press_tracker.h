@@ -23,6 +23,7 @@
 
 #include <functional>
 
+#include "platform/theme/part_state.h"
 #include "platform/ui/timer.h"
 
 namespace mp {
@@ -61,5 +62,12 @@ class PressTracker {
   bool m_inside = false;
   Timer m_repeat{[this] { Tick(); }};
 };
+
+// The look of one part of a control whose presses `press` tracks: `heldPart`
+// when the press is on this part, `hot` when the pointer is over it. A
+// disabled control shows every part disabled; while a press is held only the
+// held part, with the pointer on it, looks pressed and no part looks hot.
+[[nodiscard]] theme::PartState PartStateOf(const PressTracker& press, bool enabled, bool heldPart,
+                                           bool hot);
 
 }  // namespace mp

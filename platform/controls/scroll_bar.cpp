@@ -284,14 +284,12 @@ void TScrollBar::KeyDown(Key& key, TShiftState /*shift*/) {
 
 void TScrollBar::Paint(Painter& painter) {
   using theme::PartState;
-  // Pressed wins, and while anything is held no other part looks hot.
   auto state = [this](Part part) {
-    if (!Enabled()) return PartState::Disabled;
-    if (part == Part::Thumb && m_drag) return PartState::Pressed;
-    if (m_press.Held() || m_drag) {
-      return part == m_pressedPart && m_press.Down() ? PartState::Pressed : PartState::Normal;
-    }
-    return MouseInControl() && PartAt(m_pointer) == part ? PartState::Hot : PartState::Normal;
+    // A thumb drag is no press of the tracker's: the thumb looks pressed all
+    // through it, and nothing looks hot.
+    if (m_drag && Enabled()) return part == Part::Thumb ? PartState::Pressed : PartState::Normal;
+    return PartStateOf(m_press, Enabled(), part == m_pressedPart,
+                       MouseInControl() && PartAt(m_pointer) == part);
   };
   theme::ScrollBarLook look;
   look.horizontal = Horizontal();

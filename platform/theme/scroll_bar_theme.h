@@ -4,14 +4,13 @@
 #pragma once
 
 #include "platform/graphics/geometry.h"
+#include "platform/theme/part_state.h"
 
 namespace mp {
 class Painter;
 }
 
 namespace mp::theme {
-
-enum class PartState { Normal, Hot, Pressed, Disabled };
 
 struct ScrollBarLook {
   bool horizontal = true;
