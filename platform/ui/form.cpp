@@ -22,7 +22,7 @@ TForm::TForm(TComponent* owner)
   SetTabStop(false);
   m_font.OnChange = [this] {
     for (TControl* c : Controls()) c->FontChanged();
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   };
 }
 
@@ -35,7 +35,7 @@ TForm::~TForm() {
 void TForm::SetColor(TColor color) {
   if (color == Color()) return;
   SetColorValue(color);
-  InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+  InvalidateAll();
 }
 
 void TForm::ScaleToScreen(int screenPixelsPerInch) {
@@ -98,7 +98,7 @@ void TForm::GeometryChanged() {
                        static_cast<std::size_t>(std::max(0, m_clientSize.Height)),
                    PixelOf(Color()));
     m_dirty.clear();
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   }
   UpdateScrollBars();
 }
@@ -113,7 +113,7 @@ void TForm::UpdateScrollBars() {
   if (!m_autoScroll) extent = {};
   const int thickness = ScreenPixels(kScrollBarThickness);
   if (m_scrollBars->Update(m_clientSize, extent, thickness)) {
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   }
 }
 
@@ -133,6 +133,10 @@ int TForm::CallCount(const std::string& method) const {
 }
 
 // --- painting ------------------------------------------------------------------
+
+void TForm::InvalidateAll() {
+  InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+}
 
 void TForm::InvalidateClient(const TRect& rect) {
   const TRect r = rect.Intersect({0, 0, m_clientSize.Width, m_clientSize.Height});

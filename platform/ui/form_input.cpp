@@ -61,9 +61,7 @@ void TForm::HandleEvent(const HostEvent& e) {
       }
       break;
     case HostEvent::Type::Geometry: GeometryChanged(); break;
-    case HostEvent::Type::Expose:
-      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
-      break;
+    case HostEvent::Type::Expose: InvalidateAll(); break;
     case HostEvent::Type::Close:
       if (OnCloseRequest) OnCloseRequest();
       break;
@@ -140,8 +138,7 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   if (e.button == mbLeft) {
     if (target == nullptr && m_scrollBars->Contains(p)) {
       SetCapture(this);
-      if (m_scrollBars->MouseDown(p))
-        InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+      if (m_scrollBars->MouseDown(p)) InvalidateAll();
       return;
     }
     SetCapture(target != nullptr ? target : this);
@@ -185,8 +182,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
   m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);
   if (m_capture == this) {
-    if (m_scrollBars->MouseMove(p))
-      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    if (m_scrollBars->MouseMove(p)) InvalidateAll();
     return;
   }
   if (m_capture != nullptr) {
