@@ -21,8 +21,8 @@ struct ScrollBarLook {
   PartState lineBackState = PartState::Normal;
   PartState lineForwardState = PartState::Normal;
   PartState thumbState = PartState::Normal;
-  // The part of the trough held down (drawn darker), empty when none.
-  TRect pressedTrough;
+  // The page part of the track held down (drawn darker), empty when none.
+  TRect pressedPage;
   bool focused = false;
   bool enabled = true;
 };
