@@ -2,21 +2,19 @@
 //
 // Input becomes scroll requests, each a new position held within Min and the
 // largest position (Max, or Max - PageSize + 1 with a page):
-//   press on an arrow      line left / right (-/+ SmallChange), at once, then
-//                          again after 250 ms and every 50 ms while held on it
-//   press in the trough    page left / right (-/+ LargeChange), repeating the
-//                          same way until the thumb reaches the pointer
-//   thumb drag             the position under the thumb, live; more than 40 px
-//                          across from the bar it snaps back to the start
+//   press on an arrow      a line back / forward (-/+ SmallChange), at once,
+//                          then repeating while held on it (ScrollBarMouse)
+//   press in the trough    a page back / forward (-/+ LargeChange), repeating
+//                          the same way until the thumb reaches the pointer
+//   thumb drag             the position under the thumb, live, snapping back
+//                          to the start while too far across from the bar
 //   keys while focused     Left/Up, Right/Down, PageUp, PageDown, Home (Min),
 //                          End (the largest position); key repeat acts too
 // OnChange follows a request only when the position changed, after it is
 // stored and the thumb moved.
 #pragma once
 
-#include <optional>
-
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/scroll_bar_mouse.h"
 #include "platform/ui/scroll_geometry.h"
 #include "platform/ui/win_control.h"
 
@@ -76,14 +74,8 @@ class TScrollBar : public TWinControl {
   // A scroll request's result: clamped, stored, the thumb moved, OnChange.
   void MoveTo(long long position);
   void Step(ScrollPart part);
-  void StepHeld();
-  void DragTo(TPoint p);
-  void EndPress();
 
-  PressTracker m_press;
-  ScrollPart m_pressedPart = ScrollPart::None;
-  TPoint m_pointer;  // the last place the mouse was reported at
-  std::optional<ScrollGeometry::ThumbDrag> m_drag;
+  ScrollBarMouse m_mouse;
 };
 
 }  // namespace mp

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/controls/edit.h"
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 
 namespace mp {
 

@@ -1,8 +1,9 @@
 // PressTracker: what a held press on one part of a control means, written once
-// for the button, the scroll bar's arrows and trough and the spin field's
-// arrows. The owner reports the press, each move (is the pointer still on the
-// part?) and the release; the tracker keeps the pressed look, runs the
-// optional auto-repeat and says whether the release was a click.
+// for the button, the arrows and troughs of the scroll bars (the control's and
+// the window's own) and the spin field's arrows. The owner reports the press,
+// each move (is the pointer still on the part?) and the release; the tracker
+// keeps the pressed look, runs the optional auto-repeat and says whether the
+// release was a click.
 //
 //   step                         Held  Down (pressed look)  auto-repeat       result
 //   Press(inside)                yes   = inside             starts            -

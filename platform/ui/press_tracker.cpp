@@ -1,4 +1,4 @@
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 
 #include <utility>
 
