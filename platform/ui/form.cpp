@@ -17,7 +17,9 @@ constexpr std::size_t kMaxDirtyRects = 16;
 }  // namespace
 
 TForm::TForm(TComponent* owner)
-    : TWinControl(owner), m_scrollBars(std::make_unique<FormScrollBars>()) {
+    : TWinControl(owner),
+      m_scrollBars(
+          std::make_unique<FormScrollBars>([this](const TRect& r) { InvalidateClient(r); })) {
   SetColorValue(clBtnFace);
   SetTabStop(false);
   m_font.OnChange = [this] {

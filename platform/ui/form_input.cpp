@@ -58,6 +58,7 @@ void TForm::HandleEvent(const HostEvent& e) {
       if (m_capture == nullptr) {
         SetHot(nullptr);
         m_pointer.reset();
+        m_scrollBars->MouseLeave();
       }
       break;
     case HostEvent::Type::Geometry: GeometryChanged(); break;
@@ -138,7 +139,7 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   if (e.button == mbLeft) {
     if (target == nullptr && m_scrollBars->Contains(p)) {
       SetCapture(this);
-      if (m_scrollBars->MouseDown(p)) InvalidateAll();
+      m_scrollBars->MouseDown(p);
       return;
     }
     SetCapture(target != nullptr ? target : this);
@@ -162,7 +163,7 @@ void TForm::HandleMouseUp(const HostEvent& e) {
     TControl* holder = m_capture;
     if (e.button == mbLeft) SetCapture(nullptr);
     if (holder == this) {
-      if (e.button == mbLeft) m_scrollBars->MouseUp();
+      if (e.button == mbLeft) m_scrollBars->MouseUp(p);
     } else {
       const TPoint rel = ToControl(*holder, p);
       holder->MouseUp(e.button, shift, rel.X, rel.Y);
@@ -182,7 +183,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
   m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);
   if (m_capture == this) {
-    if (m_scrollBars->MouseMove(p)) InvalidateAll();
+    m_scrollBars->MouseMove(p);
     return;
   }
   if (m_capture != nullptr) {
@@ -190,6 +191,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
     m_capture->MouseMove(shift, rel.X, rel.Y);
     return;
   }
+  m_scrollBars->MouseMove(p);
   TControl* target = ControlAt(p);
   SetHot(target);
   if (target != nullptr) {

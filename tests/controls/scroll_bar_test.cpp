@@ -11,6 +11,7 @@
 
 #include "platform/theme/palette.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/scroll_parts.h"
 
 namespace mp {
 namespace {
@@ -109,15 +110,8 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
       t.bar->SetPageSize(r.page);
       t.bar->SetPosition(r.position);
       EXPECT_GE(t.bar->Position(), t.bar->Min());
-      for (Part p :
-           {Part::LineBack, Part::LineForward, Part::PageBack, Part::PageForward, Part::Thumb}) {
-        const TRect rect = t.bar->Geometry().PartRect(p);
-        if (rect.IsEmpty()) continue;
-        EXPECT_EQ(rect.Intersect(t.bar->ClientRect()), rect);
-        EXPECT_EQ(t.bar->Geometry().PartAt({rect.Left, rect.Top}), p);
-        EXPECT_EQ(t.bar->Geometry().PartAt({rect.Right - 1, rect.Bottom - 1}), p);
-      }
-      EXPECT_EQ(t.bar->Geometry().PartAt({-1, 0}), Part::None);
+      const std::string where = std::to_string(s.Width) + "x" + std::to_string(s.Height);
+      testing::ExpectPartsAgree(t.bar->Geometry(), t.bar->ClientRect(), where);
     }
   }
 }
