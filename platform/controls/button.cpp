@@ -78,17 +78,12 @@ void TButton::FocusChanged(bool focused, FocusReason reason) {
 }
 
 void TButton::Paint(Painter& painter) {
-  using theme::ButtonState;
   theme::ButtonLook look;
   look.bounds = ClientRect();
-  if (!Enabled()) {
-    look.state = ButtonState::Disabled;
-  } else if (m_press.Down()) {
-    look.state = ButtonState::Pressed;
-  } else if (MouseInControl() && !m_press.Held()) {
-    // Held with the pointer moved off: it looks at rest, not hot.
-    look.state = ButtonState::Hot;
-  }
+  // The button is its one part. Held with the pointer moved off, it looks at
+  // rest, not hot.
+  const bool heldPart = true;
+  look.state = PartStateOf(m_press, Enabled(), heldPart, MouseInControl());
   look.focused = Focused();
   look.caption = m_caption;
   look.face = &Font().Face();

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {

@@ -2,21 +2,20 @@
 //
 // Input becomes scroll requests, each a new position held within Min and the
 // largest position (Max, or Max - PageSize + 1 with a page):
-//   press on an arrow      line left / right (-/+ SmallChange), at once, then
-//                          again after 250 ms and every 50 ms while held on it
-//   press in the trough    page left / right (-/+ LargeChange), repeating the
-//                          same way until the thumb reaches the pointer
-//   thumb drag             the position under the thumb, live; more than 40 px
-//                          across from the bar it snaps back to the start
+//   press on an arrow      a line back / forward (-/+ SmallChange), at once,
+//                          then repeating while held on it (ScrollBarMouse)
+//   press in the trough    a page back / forward (-/+ LargeChange), repeating
+//                          the same way until the thumb reaches the pointer
+//   thumb drag             the position under the thumb, live, snapping back
+//                          to the start while too far across from the bar
 //   keys while focused     Left/Up, Right/Down, PageUp, PageDown, Home (Min),
 //                          End (the largest position); key repeat acts too
 // OnChange follows a request only when the position changed, after it is
 // stored and the thumb moved.
 #pragma once
 
-#include <optional>
-
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/scroll_bar_mouse.h"
+#include "platform/ui/scroll_geometry.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
@@ -25,9 +24,6 @@ enum TScrollBarKind { sbHorizontal, sbVertical };
 
 class TScrollBar : public TWinControl {
  public:
-  // The parts, named for a horizontal bar (a vertical one: Left is up).
-  enum class Part { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
-
   explicit TScrollBar(TComponent* owner);
   ~TScrollBar() override;
 
@@ -49,16 +45,9 @@ class TScrollBar : public TWinControl {
   [[nodiscard]] TScrollBarKind Kind() const { return m_kind; }
   void SetKind(TScrollBarKind kind);
 
-  // Geometry in the bar's own coordinates, the one source for painting and
-  // hit testing. An empty thumb means the track has no room for one.
-  [[nodiscard]] Part PartAt(TPoint p) const;
-  [[nodiscard]] TRect PartRect(Part part) const;
-  [[nodiscard]] TRect LineLeftRect() const;
-  [[nodiscard]] TRect LineRightRect() const;
-  [[nodiscard]] TRect TrackRect() const;
-  [[nodiscard]] TRect ThumbRect() const;
-  [[nodiscard]] TRect PageLeftRect() const;   // track left of the thumb
-  [[nodiscard]] TRect PageRightRect() const;  // track right of the thumb
+  // The bar's parts in its own coordinates, the one source for painting and
+  // hit testing.
+  [[nodiscard]] ScrollGeometry Geometry() const;
 
   TNotifyEvent OnChange;
 
@@ -80,37 +69,13 @@ class TScrollBar : public TWinControl {
   TScrollBarKind m_kind = sbHorizontal;
 
  private:
-  struct ThumbDrag {
-    int grabOffset = 0;     // pointer minus thumb start, along the bar
-    int startPosition = 0;  // where the thumb snaps back to
-  };
-
-  [[nodiscard]] bool Horizontal() const { return m_kind == sbHorizontal; }
-  [[nodiscard]] int Length() const;     // along the bar
-  [[nodiscard]] int Thickness() const;  // across it
-  [[nodiscard]] int Along(TPoint p) const { return Horizontal() ? p.X : p.Y; }
-  [[nodiscard]] int StartOf(const TRect& r) const { return Horizontal() ? r.Left : r.Top; }
-  [[nodiscard]] int EndOf(const TRect& r) const { return Horizontal() ? r.Right : r.Bottom; }
-  [[nodiscard]] TRect Span(int from, int to) const;  // [from, to) along, full across
-  [[nodiscard]] int ArrowLength() const;
-  [[nodiscard]] int TrackLength() const;
-  [[nodiscard]] int ThumbLength() const;
-  [[nodiscard]] long long FreeLength() const;    // track less thumb: how far the thumb travels
-  [[nodiscard]] long long LastPosition() const;  // the largest position
-  [[nodiscard]] int ThumbOffset() const;         // thumb start past the track start
-  [[nodiscard]] long long PositionForOffset(long long offset) const;
+  [[nodiscard]] ScrollRange Range() const { return {m_min, m_max, m_pageSize, m_position}; }
 
   // A scroll request's result: clamped, stored, the thumb moved, OnChange.
   void MoveTo(long long position);
-  void Step(Part part);
-  void StepHeld();
-  void DragTo(TPoint p);
-  void EndPress();
+  void Step(ScrollPart part);
 
-  PressTracker m_press;
-  Part m_pressedPart = Part::None;
-  TPoint m_pointer;  // the last place the mouse was reported at
-  std::optional<ThumbDrag> m_drag;
+  ScrollBarMouse m_mouse;
 };
 
 }  // namespace mp

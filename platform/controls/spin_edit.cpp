@@ -192,13 +192,7 @@ void TSpinEdit::FocusChanged(bool focused, FocusReason reason) {
 void TSpinEdit::Paint(Painter& painter) {
   TEdit::Paint(painter);
   auto stateOf = [this](Part part) {
-    if (!Enabled()) return theme::PartState::Disabled;
-    if (m_press.Held()) {
-      return m_pressed == part && m_press.Down() ? theme::PartState::Pressed
-                                                 : theme::PartState::Normal;
-    }
-    if (m_hot == part) return theme::PartState::Hot;
-    return theme::PartState::Normal;
+    return PartStateOf(m_press, Enabled(), m_pressed == part, m_hot == part);
   };
   theme::SpinButtonsLook look;
   look.up = UpRect();

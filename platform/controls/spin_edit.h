@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/controls/edit.h"
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 
 namespace mp {
 

@@ -14,12 +14,12 @@ struct ButtonColors {
   TColor text;
 };
 
-ButtonColors ColorsFor(ButtonState state) {
+ButtonColors ColorsFor(PartState state) {
   switch (state) {
-    case ButtonState::Hot: return {kButtonFaceHot, kAccent, kButtonText};
-    case ButtonState::Pressed: return {kButtonFacePressed, kAccentDark, kButtonText};
-    case ButtonState::Disabled: return {kButtonFaceDisabled, kButtonBorderDisabled, kTextDisabled};
-    case ButtonState::Normal: break;
+    case PartState::Hot: return {kButtonFaceHot, kAccent, kButtonText};
+    case PartState::Pressed: return {kButtonFacePressed, kAccentDark, kButtonText};
+    case PartState::Disabled: return {kButtonFaceDisabled, kButtonBorderDisabled, kTextDisabled};
+    case PartState::Normal: break;
   }
   return {kButtonFace, kButtonBorder, kButtonText};
 }
@@ -33,10 +33,10 @@ void DrawButton(Painter& p, const ButtonLook& look) {
   const TRect& b = look.bounds;
   if (b.IsEmpty()) return;
   const ButtonColors c = ColorsFor(look.state);
-  const bool showFocus = look.focused && look.state != ButtonState::Disabled;
+  const bool showFocus = look.focused && look.state != PartState::Disabled;
   p.FillRect(b, c.face);
   // A pressed button keeps its darker border; otherwise focus shows the accent.
-  p.FrameRect(b, showFocus && look.state != ButtonState::Pressed ? kAccent : c.border);
+  p.FrameRect(b, showFocus && look.state != PartState::Pressed ? kAccent : c.border);
 
   const TRect inner{b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1};
   if (look.face != nullptr && !look.caption.empty()) {

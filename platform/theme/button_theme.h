@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/graphics/geometry.h"
+#include "platform/theme/part_state.h"
 
 namespace mp {
 class FontFace;
@@ -14,11 +15,9 @@ class Painter;
 
 namespace mp::theme {
 
-enum class ButtonState { Normal, Hot, Pressed, Disabled };
-
 struct ButtonLook {
   TRect bounds;
-  ButtonState state = ButtonState::Normal;
+  PartState state = PartState::Normal;
   bool focused = false;
   std::string_view caption;        // UTF-8, one line
   const FontFace* face = nullptr;  // nullptr: no caption drawn

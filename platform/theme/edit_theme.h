@@ -7,7 +7,7 @@
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
-#include "platform/theme/scroll_bar_theme.h"
+#include "platform/theme/part_state.h"
 
 namespace mp {
 class FontFace;

@@ -83,8 +83,8 @@ TRect ThumbFace(const TRect& thumb, bool horizontal) {
 
 void DrawScrollBar(Painter& p, const ScrollBarLook& look) {
   p.FillRect(look.bounds, kScrollTrack);
-  if (look.enabled && !look.pressedTrough.IsEmpty()) {
-    p.FillRect(ThumbFace(look.pressedTrough, look.horizontal), kScrollTroughPressed);
+  if (look.enabled && !look.pressedPage.IsEmpty()) {
+    p.FillRect(ThumbFace(look.pressedPage, look.horizontal), kScrollTroughPressed);
   }
   DrawArrow(p, look.lineBack, look.lineBackState, look.horizontal, false, look.enabled);
   DrawArrow(p, look.lineForward, look.lineForwardState, look.horizontal, true, look.enabled);

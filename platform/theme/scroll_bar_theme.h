@@ -4,14 +4,13 @@
 #pragma once
 
 #include "platform/graphics/geometry.h"
+#include "platform/theme/part_state.h"
 
 namespace mp {
 class Painter;
 }
 
 namespace mp::theme {
-
-enum class PartState { Normal, Hot, Pressed, Disabled };
 
 struct ScrollBarLook {
   bool horizontal = true;
@@ -22,8 +21,8 @@ struct ScrollBarLook {
   PartState lineBackState = PartState::Normal;
   PartState lineForwardState = PartState::Normal;
   PartState thumbState = PartState::Normal;
-  // The part of the trough held down (drawn darker), empty when none.
-  TRect pressedTrough;
+  // The page part of the track held down (drawn darker), empty when none.
+  TRect pressedPage;
   bool focused = false;
   bool enabled = true;
 };

@@ -17,12 +17,14 @@ constexpr std::size_t kMaxDirtyRects = 16;
 }  // namespace
 
 TForm::TForm(TComponent* owner)
-    : TWinControl(owner), m_scrollBars(std::make_unique<FormScrollBars>()) {
+    : TWinControl(owner),
+      m_scrollBars(std::make_unique<FormScrollBars>(
+          *this, [this](const TRect& r) { InvalidateClient(r); })) {
   SetColorValue(clBtnFace);
   SetTabStop(false);
   m_font.OnChange = [this] {
     for (TControl* c : Controls()) c->FontChanged();
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   };
 }
 
@@ -35,7 +37,7 @@ TForm::~TForm() {
 void TForm::SetColor(TColor color) {
   if (color == Color()) return;
   SetColorValue(color);
-  InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+  InvalidateAll();
 }
 
 void TForm::ScaleToScreen(int screenPixelsPerInch) {
@@ -100,7 +102,7 @@ void TForm::GeometryChanged() {
                                      static_cast<std::size_t>(std::max(0, m_clientSize.Height)),
                                  PixelOf(Color()));
     m_dirty.clear();
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   }
   UpdateScrollBars();
 }
@@ -115,7 +117,7 @@ void TForm::UpdateScrollBars() {
   if (!m_autoScroll) extent = {};
   const int thickness = ScreenPixels(kScrollBarThickness);
   if (m_scrollBars->Update(m_clientSize, extent, thickness)) {
-    InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    InvalidateAll();
   }
 }
 
@@ -130,6 +132,10 @@ TPoint TForm::ScrollPos() const {
 }
 
 // --- painting ------------------------------------------------------------------
+
+void TForm::InvalidateAll() {
+  InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+}
 
 void TForm::InvalidateClient(const TRect& rect) {
   const TRect r = rect.Intersect({0, 0, m_clientSize.Width, m_clientSize.Height});

@@ -69,6 +69,7 @@ class TForm : public TWinControl {
 
   // Painting: rectangles in client coordinates.
   void InvalidateClient(const TRect& rect);
+  void InvalidateAll();  // the whole client area
   [[nodiscard]] bool HasInvalid() const { return !m_dirty.empty(); }
   // Paints what was invalidated and presents just that.
   void PaintInvalid();

@@ -108,7 +108,7 @@ void TForm::Deactivate() {
     TControl* lost = m_capture;
     SetCapture(nullptr);
     if (lost != this) lost->CaptureLost();
-    m_scrollBars->MouseUp();
+    m_scrollBars->Cancel();
   }
   m_buttons = 0;
   TWinControl* old = m_focused;

@@ -66,12 +66,11 @@ void TForm::HandleEvent(const HostEvent& e) {
       if (m_capture == nullptr) {
         SetHovered(nullptr);
         m_pointer.reset();
+        m_scrollBars->MouseLeave();
       }
       break;
     case HostEvent::Type::Geometry: GeometryChanged(); break;
-    case HostEvent::Type::Expose:
-      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
-      break;
+    case HostEvent::Type::Expose: InvalidateAll(); break;
     case HostEvent::Type::Close:
       if (OnCloseRequest) OnCloseRequest();
       break;
@@ -147,8 +146,7 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   if (e.button == mbLeft) {
     if (target == nullptr && m_scrollBars->Contains(p)) {
       SetCapture(this);
-      if (m_scrollBars->MouseDown(p))
-        InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+      m_scrollBars->MouseDown(p);
       return;
     }
     SetCapture(target != nullptr ? target : this);
@@ -172,7 +170,7 @@ void TForm::HandleMouseUp(const HostEvent& e) {
     TControl* holder = m_capture;
     if (e.button == mbLeft) SetCapture(nullptr);
     if (holder == this) {
-      if (e.button == mbLeft) m_scrollBars->MouseUp();
+      if (e.button == mbLeft) m_scrollBars->MouseUp(p);
     } else {
       const TPoint rel = ToControl(*holder, p);
       holder->MouseUp(e.button, shift, rel.X, rel.Y);
@@ -192,8 +190,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
   m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);
   if (m_capture == this) {
-    if (m_scrollBars->MouseMove(p))
-      InvalidateClient({0, 0, m_clientSize.Width, m_clientSize.Height});
+    m_scrollBars->MouseMove(p);
     return;
   }
   if (m_capture != nullptr) {
@@ -201,6 +198,7 @@ void TForm::HandleMouseMove(const HostEvent& e) {
     m_capture->MouseMove(shift, rel.X, rel.Y);
     return;
   }
+  m_scrollBars->MouseMove(p);
   TControl* target = ControlAt(p);
   SetHovered(target);
   if (target != nullptr) {

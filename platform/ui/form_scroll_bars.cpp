@@ -1,6 +1,7 @@
 #include "platform/ui/form_scroll_bars.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/graphics/painter.h"
 #include "platform/theme/scroll_bar_theme.h"
@@ -9,6 +10,30 @@ namespace mp {
 
 namespace {
 constexpr int kLineStep = 8;  // pixels an arrow click scrolls
+}
+
+FormScrollBars::FormScrollBars(const TControl& owner, std::function<void(const TRect&)> invalidate)
+    : m_owner(owner),
+      m_invalidate(std::move(invalidate)),
+      m_horzMouse(owner, OwnerOf(Axis::Horz)),
+      m_vertMouse(owner, OwnerOf(Axis::Vert)) {}
+
+ScrollBarMouse::Owner FormScrollBars::OwnerOf(Axis axis) {
+  return {.geometry = [this, axis] { return Geometry(axis); },
+          .step =
+              [this, axis](ScrollPart part) {
+                const ScrollRange range = RangeOf(axis);
+                MoveTo(axis, range.Stepped(part, kLineStep, range.pageSize));
+              },
+          .moveTo = [this, axis](int position) { MoveTo(axis, position); },
+          .repaint = [this, axis] { Invalidate(BarRect(axis)); }};
+}
+
+ScrollBarMouse& FormScrollBars::MouseOf(Axis axis) {
+  return axis == Axis::Horz ? m_horzMouse : m_vertMouse;
+}
+const ScrollBarMouse& FormScrollBars::MouseOf(Axis axis) const {
+  return axis == Axis::Horz ? m_horzMouse : m_vertMouse;
 }
 
 bool FormScrollBars::Update(TSize client, TSize extent, int thickness) {
@@ -29,21 +54,20 @@ bool FormScrollBars::Update(TSize client, TSize extent, int thickness) {
   m_vert = v;
   m_view = {std::max(0, client.Width - (v ? thickness : 0)),
             std::max(0, client.Height - (h ? thickness : 0))};
-  m_horzPos = m_horz ? std::clamp(m_horzPos, 0, Range(Axis::Horz)) : 0;
-  m_vertPos = m_vert ? std::clamp(m_vertPos, 0, Range(Axis::Vert)) : 0;
+  m_horzPos = m_horz ? RangeOf(Axis::Horz).Held(m_horzPos) : 0;
+  m_vertPos = m_vert ? RangeOf(Axis::Vert).Held(m_vertPos) : 0;
   return oldH != m_horz || oldV != m_vert || !(oldPos == Position());
 }
 
-int FormScrollBars::Range(Axis axis) const {
-  return axis == Axis::Horz ? std::max(0, m_extent.Width - m_view.Width)
-                            : std::max(0, m_extent.Height - m_view.Height);
-}
-
+// A client area less thick than a bar leaves it only that much.
 TRect FormScrollBars::BarRect(Axis axis) const {
+  const TRect client{0, 0, m_client.Width, m_client.Height};
   if (axis == Axis::Horz) {
-    return m_horz ? TRect{0, m_view.Height, m_view.Width, m_view.Height + m_thickness} : TRect{};
+    if (!m_horz) return {};
+    return TRect{0, m_view.Height, m_view.Width, m_view.Height + m_thickness}.Intersect(client);
   }
-  return m_vert ? TRect{m_view.Width, 0, m_view.Width + m_thickness, m_view.Height} : TRect{};
+  if (!m_vert) return {};
+  return TRect{m_view.Width, 0, m_view.Width + m_thickness, m_view.Height}.Intersect(client);
 }
 
 bool FormScrollBars::Contains(TPoint client) const {
@@ -51,106 +75,75 @@ bool FormScrollBars::Contains(TPoint client) const {
          TRect{0, 0, m_client.Width, m_client.Height}.Contains(client);
 }
 
-int FormScrollBars::TrackLength(Axis axis) const {
-  const TRect bar = BarRect(axis);
-  const int length = axis == Axis::Horz ? bar.Width() : bar.Height();
-  return std::max(0, length - 2 * m_thickness);
+// Positions 0 to the extent less the view: the extent's pixels, the view its page.
+ScrollRange FormScrollBars::RangeOf(Axis axis) const {
+  const bool horz = axis == Axis::Horz;
+  const int extent = std::max(0, horz ? m_extent.Width : m_extent.Height);
+  return {0, extent - 1, horz ? m_view.Width : m_view.Height, horz ? m_horzPos : m_vertPos};
 }
 
-int FormScrollBars::ThumbLength(Axis axis) const {
-  const int track = TrackLength(axis);
-  const int view = axis == Axis::Horz ? m_view.Width : m_view.Height;
-  const int extent = std::max(1, axis == Axis::Horz ? m_extent.Width : m_extent.Height);
-  const int length = static_cast<int>(static_cast<long long>(track) * view / extent);
-  return std::min(track, std::max(length, 8));
+ScrollGeometry FormScrollBars::Geometry(Axis axis) const {
+  return {BarRect(axis), axis == Axis::Horz, RangeOf(axis), ScrollMetrics::For(m_owner)};
 }
 
-TRect FormScrollBars::ThumbRect(Axis axis) const {
-  const TRect bar = BarRect(axis);
-  if (bar.IsEmpty()) return {};
-  const int free = TrackLength(axis) - ThumbLength(axis);
-  const int range = Range(axis);
-  const int pos = axis == Axis::Horz ? m_horzPos : m_vertPos;
-  const int offset = range > 0 ? static_cast<int>(static_cast<long long>(free) * pos / range) : 0;
-  if (axis == Axis::Horz) {
-    const int x = bar.Left + m_thickness + offset;
-    return {x, bar.Top, x + ThumbLength(axis), bar.Bottom};
-  }
-  const int y = bar.Top + m_thickness + offset;
-  return {bar.Left, y, bar.Right, y + ThumbLength(axis)};
-}
-
-FormScrollBars::Part FormScrollBars::PartAt(Axis axis, TPoint p) const {
-  const TRect bar = BarRect(axis);
-  if (!bar.Contains(p)) return Part::None;
-  if (ThumbRect(axis).Contains(p)) return Part::Thumb;
-  const TRect thumb = ThumbRect(axis);
-  if (axis == Axis::Horz) {
-    if (p.X < bar.Left + m_thickness) return Part::LineBack;
-    if (p.X >= bar.Right - m_thickness) return Part::LineForward;
-    return p.X < thumb.Left ? Part::PageBack : Part::PageForward;
-  }
-  if (p.Y < bar.Top + m_thickness) return Part::LineBack;
-  if (p.Y >= bar.Bottom - m_thickness) return Part::LineForward;
-  return p.Y < thumb.Top ? Part::PageBack : Part::PageForward;
-}
-
-bool FormScrollBars::SetPos(Axis axis, int pos) {
+void FormScrollBars::MoveTo(Axis axis, int position) {
   int& current = axis == Axis::Horz ? m_horzPos : m_vertPos;
-  const int clamped = std::clamp(pos, 0, Range(axis));
-  if (clamped == current) return false;
-  current = clamped;
-  return true;
+  const int held = RangeOf(axis).Held(position);
+  if (held == current) return;
+  current = held;
+  Invalidate({0, 0, m_client.Width, m_client.Height});  // the controls moved
 }
 
-bool FormScrollBars::MouseDown(TPoint p) {
+void FormScrollBars::Invalidate(const TRect& client) const {
+  if (m_invalidate && !client.IsEmpty()) m_invalidate(client);
+}
+
+// --- input ---------------------------------------------------------------------
+
+void FormScrollBars::MouseDown(TPoint p) {
   for (Axis axis : {Axis::Horz, Axis::Vert}) {
-    const int pos = axis == Axis::Horz ? m_horzPos : m_vertPos;
-    const int page = axis == Axis::Horz ? m_view.Width : m_view.Height;
-    switch (PartAt(axis, p)) {
-      case Part::None: continue;
-      case Part::LineBack: return SetPos(axis, pos - kLineStep);
-      case Part::LineForward: return SetPos(axis, pos + kLineStep);
-      case Part::PageBack: return SetPos(axis, pos - page);
-      case Part::PageForward: return SetPos(axis, pos + page);
-      case Part::Thumb: {
-        const TRect thumb = ThumbRect(axis);
-        m_drag = Drag{axis, axis == Axis::Horz ? p.X - thumb.Left : p.Y - thumb.Top};
-        return false;
-      }
+    if (BarRect(axis).Contains(p)) MouseOf(axis).Press(p);
+  }
+}
+
+// While one bar holds a press only it follows the pointer; otherwise both
+// do, for the part that looks hot.
+void FormScrollBars::MouseMove(TPoint p) {
+  m_hovering = true;
+  for (Axis axis : {Axis::Horz, Axis::Vert}) {
+    if (MouseOf(axis).Held()) {
+      MouseOf(axis).Move(p);
+      return;
     }
   }
-  return false;
+  m_horzMouse.Move(p);
+  m_vertMouse.Move(p);
 }
 
-bool FormScrollBars::MouseMove(TPoint p) {
-  if (!m_drag) return false;
-  const Axis axis = m_drag->axis;
-  const TRect bar = BarRect(axis);
-  const int free = TrackLength(axis) - ThumbLength(axis);
-  if (free <= 0) return false;
-  const int start =
-      (axis == Axis::Horz ? p.X - bar.Left : p.Y - bar.Top) - m_thickness - m_drag->grabOffset;
-  const long long pos =
-      (static_cast<long long>(std::clamp(start, 0, free)) * Range(axis) + free / 2) / free;
-  return SetPos(axis, static_cast<int>(pos));
+void FormScrollBars::MouseUp(TPoint p) {
+  for (Axis axis : {Axis::Horz, Axis::Vert}) {
+    if (MouseOf(axis).Held()) MouseOf(axis).Release(p);
+  }
 }
+
+void FormScrollBars::MouseLeave() {
+  if (!m_hovering) return;
+  m_hovering = false;
+  Invalidate(BarRect(Axis::Horz));
+  Invalidate(BarRect(Axis::Vert));
+}
+
+void FormScrollBars::Cancel() {
+  m_horzMouse.Cancel();
+  m_vertMouse.Cancel();
+}
+
+// --- look ----------------------------------------------------------------------
 
 void FormScrollBars::Paint(Painter& painter) const {
   for (Axis axis : {Axis::Horz, Axis::Vert}) {
-    const TRect bar = BarRect(axis);
-    if (bar.IsEmpty()) continue;
-    theme::ScrollBarLook look;
-    look.horizontal = axis == Axis::Horz;
-    look.bounds = bar;
-    look.lineBack = axis == Axis::Horz
-                        ? TRect{bar.Left, bar.Top, bar.Left + m_thickness, bar.Bottom}
-                        : TRect{bar.Left, bar.Top, bar.Right, bar.Top + m_thickness};
-    look.lineForward = axis == Axis::Horz
-                           ? TRect{bar.Right - m_thickness, bar.Top, bar.Right, bar.Bottom}
-                           : TRect{bar.Left, bar.Bottom - m_thickness, bar.Right, bar.Bottom};
-    look.thumb = ThumbRect(axis);
-    theme::DrawScrollBar(painter, look);
+    if (BarRect(axis).IsEmpty()) continue;
+    theme::DrawScrollBar(painter, MouseOf(axis).Look(Geometry(axis), true, m_hovering));
   }
   if (m_horz && m_vert) {
     theme::DrawScrollCorner(painter,

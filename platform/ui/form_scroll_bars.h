@@ -1,17 +1,33 @@
 // The window's own scroll bars: shown while the client area is smaller than
-// the extent of the controls, they scroll the controls within it.
+// the extent of the controls, they scroll the controls within it. Each one
+// is laid out, hit-tested, pressed and dragged the way the scroll bar
+// control is (ScrollGeometry, ScrollBarMouse), over the positions 0 to the
+// extent less the view, paging by the view and stepping a few pixels a line.
 #pragma once
 
-#include <optional>
+#include <functional>
 
 #include "platform/graphics/geometry.h"
+#include "platform/ui/scroll_bar_mouse.h"
+#include "platform/ui/scroll_geometry.h"
 
 namespace mp {
 
 class Painter;
+class TControl;
 
 class FormScrollBars {
  public:
+  enum class Axis { Horz, Vert };
+
+  // `invalidate` asks for part of the client area to be painted again: a bar
+  // whose look changed, or all of it once the controls have scrolled.
+  // The bars' sizes scale to `owner`'s screen and their repeat runs on its
+  // timers; `invalidate` repaints a part of the client area.
+  explicit FormScrollBars(const TControl& owner, std::function<void(const TRect&)> invalidate = {});
+  FormScrollBars(const FormScrollBars&) = delete;
+  FormScrollBars& operator=(const FormScrollBars&) = delete;
+
   // Decides which bars show for the client size and the controls' extent,
   // and keeps the positions in range. Returns true when anything changed.
   bool Update(TSize client, TSize extent, int thickness);
@@ -22,31 +38,32 @@ class FormScrollBars {
   // The client area less the bars.
   [[nodiscard]] TSize ViewSize() const { return m_view; }
   [[nodiscard]] bool Contains(TPoint client) const;
+  // A bar's parts in client coordinates; a hidden bar has no room for any.
+  [[nodiscard]] ScrollGeometry Geometry(Axis axis) const;
 
   void Paint(Painter& painter) const;
 
-  // A left press, movement while it is held, and its release; each returns
-  // true when the scroll position changed.
-  bool MouseDown(TPoint client);
-  bool MouseMove(TPoint client);
-  void MouseUp() { m_drag.reset(); }
+  // The left button's press on a bar and its release, and the pointer's
+  // moves while no control holds the capture; all in client coordinates.
+  void MouseDown(TPoint client);
+  void MouseMove(TPoint client);
+  void MouseUp(TPoint client);
+  // The pointer left the window: no part looks hot.
+  void MouseLeave();
+  // The press ends without a release (the capture is gone).
+  void Cancel();
 
  private:
-  enum class Axis { Horz, Vert };
-  enum class Part { None, LineBack, LineForward, PageBack, PageForward, Thumb };
-  struct Drag {
-    Axis axis;
-    int grabOffset;  // pointer minus thumb start along the axis
-  };
-
+  [[nodiscard]] ScrollBarMouse::Owner OwnerOf(Axis axis);
+  [[nodiscard]] ScrollBarMouse& MouseOf(Axis axis);
+  [[nodiscard]] const ScrollBarMouse& MouseOf(Axis axis) const;
   [[nodiscard]] TRect BarRect(Axis axis) const;
-  [[nodiscard]] TRect ThumbRect(Axis axis) const;
-  [[nodiscard]] int TrackLength(Axis axis) const;
-  [[nodiscard]] int ThumbLength(Axis axis) const;
-  [[nodiscard]] int Range(Axis axis) const;  // extent less the view
-  [[nodiscard]] Part PartAt(Axis axis, TPoint client) const;
-  bool SetPos(Axis axis, int pos);
+  [[nodiscard]] ScrollRange RangeOf(Axis axis) const;
+  void MoveTo(Axis axis, int position);
+  void Invalidate(const TRect& client) const;
 
+  const TControl& m_owner;
+  std::function<void(const TRect&)> m_invalidate;
   bool m_horz = false;
   bool m_vert = false;
   int m_horzPos = 0;
@@ -55,7 +72,9 @@ class FormScrollBars {
   TSize m_client;
   TSize m_extent;
   TSize m_view;
-  std::optional<Drag> m_drag;
+  bool m_hovering = false;  // the pointer is in the window
+  ScrollBarMouse m_horzMouse;
+  ScrollBarMouse m_vertMouse;
 };
 
 }  // namespace mp

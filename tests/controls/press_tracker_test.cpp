@@ -1,6 +1,6 @@
 // The press helper's behaviour table, one row per case: a run of steps and
 // what it leaves (held, pressed look, clicks, repeats, look changes).
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 
 #include <gtest/gtest.h>
 

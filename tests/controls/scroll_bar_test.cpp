@@ -11,11 +11,12 @@
 
 #include "platform/theme/palette.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/scroll_parts.h"
 
 namespace mp {
 namespace {
 
-using Part = TScrollBar::Part;
+using Part = ScrollPart;
 
 constexpr int kLeft = 10;
 constexpr int kTop = 20;
@@ -32,7 +33,7 @@ struct BarFixture {
       // The thumb already stands where the stored position puts it.
       const int free = bar->Width() - 34 - 17;
       const long expected = 17 + std::lround(bar->Position() * static_cast<double>(free) / 255.0);
-      if (bar->ThumbRect().Left != expected) thumbLagged = true;
+      if (bar->Geometry().ThumbRect().Left != expected) thumbLagged = true;
     };
     f.Show();
   }
@@ -65,12 +66,12 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
   for (const Case& c : cases) {
     BarFixture t(c.width);
     t.bar->SetPosition(c.position);
-    const TRect thumb = t.bar->ThumbRect();
+    const TRect thumb = t.bar->Geometry().ThumbRect();
     EXPECT_EQ(thumb, (TRect{c.left, 0, c.left + 17, 25})) << c.width << " @" << c.position;
-    EXPECT_EQ(t.bar->LineLeftRect(), (TRect{0, 0, 17, 25}));
-    EXPECT_EQ(t.bar->LineRightRect(), (TRect{c.width - 17, 0, c.width, 25}));
-    EXPECT_EQ(t.bar->PageLeftRect(), (TRect{17, 0, c.left, 25}));
-    EXPECT_EQ(t.bar->PageRightRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
+    EXPECT_EQ(t.bar->Geometry().LineBackRect(), (TRect{0, 0, 17, 25}));
+    EXPECT_EQ(t.bar->Geometry().LineForwardRect(), (TRect{c.width - 17, 0, c.width, 25}));
+    EXPECT_EQ(t.bar->Geometry().PageBackRect(), (TRect{17, 0, c.left, 25}));
+    EXPECT_EQ(t.bar->Geometry().PageForwardRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
   }
 }
 
@@ -79,9 +80,9 @@ TEST(ScrollBarGeometry, VerticalBarRunsDown) {
   t.bar->SetKind(sbVertical);
   t.bar->SetBounds(kLeft, kTop, 25, 209);
   t.bar->SetPosition(128);
-  EXPECT_EQ(t.bar->LineLeftRect(), (TRect{0, 0, 25, 17}));
-  EXPECT_EQ(t.bar->ThumbRect(), (TRect{0, 96, 25, 113}));
-  EXPECT_EQ(t.bar->PartAt({12, 200}), Part::LineRight);
+  EXPECT_EQ(t.bar->Geometry().LineBackRect(), (TRect{0, 0, 25, 17}));
+  EXPECT_EQ(t.bar->Geometry().ThumbRect(), (TRect{0, 96, 25, 113}));
+  EXPECT_EQ(t.bar->Geometry().PartAt({12, 200}), Part::LineForward);
 }
 
 // Every size and range, however odd, gives parts inside the bar, apart from
@@ -109,15 +110,8 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
       t.bar->SetPageSize(r.page);
       t.bar->SetPosition(r.position);
       EXPECT_GE(t.bar->Position(), t.bar->Min());
-      for (Part p :
-           {Part::LineLeft, Part::LineRight, Part::PageLeft, Part::PageRight, Part::Thumb}) {
-        const TRect rect = t.bar->PartRect(p);
-        if (rect.IsEmpty()) continue;
-        EXPECT_EQ(rect.Intersect(t.bar->ClientRect()), rect);
-        EXPECT_EQ(t.bar->PartAt({rect.Left, rect.Top}), p);
-        EXPECT_EQ(t.bar->PartAt({rect.Right - 1, rect.Bottom - 1}), p);
-      }
-      EXPECT_EQ(t.bar->PartAt({-1, 0}), Part::None);
+      const std::string where = std::to_string(s.Width) + "x" + std::to_string(s.Height);
+      testing::ExpectPartsAgree(t.bar->Geometry(), t.bar->ClientRect(), where);
     }
   }
 }
@@ -192,7 +186,7 @@ TEST(ScrollBarMouse, TroughPagingStopsAtThePointer) {
     t.f.drive.Wait(20000);
     EXPECT_EQ(t.bar->Position(), c.stopsAt) << c.start << " " << c.largeChange;
     EXPECT_EQ(t.changes, c.changes);
-    EXPECT_TRUE(t.bar->ThumbRect().Contains({c.x, 12}));
+    EXPECT_TRUE(t.bar->Geometry().ThumbRect().Contains({c.x, 12}));
     t.Release();
   }
   BarFixture t;
@@ -206,7 +200,7 @@ TEST(ScrollBarMouse, TroughPagingStopsAtThePointer) {
 TEST(ScrollBarMouse, ThumbDragTracksSnapsBackAndReleases) {
   struct Move {
     TPoint to;
-    int position;
+    int position = 0;
   };
   // Grabbed 8 px into the thumb at [17, 34); the thumb start is x - 25 along
   // a free length of 158 for 255 positions.
@@ -240,7 +234,7 @@ TEST(ScrollBarMouse, ThumbDragTracksSnapsBackAndReleases) {
 TEST(ScrollBarMouse, ReleaseWhileSnappedBackKeepsTheStart) {
   BarFixture t;
   t.bar->SetPosition(100);
-  const int grab = t.bar->ThumbRect().Left + 3;
+  const int grab = t.bar->Geometry().ThumbRect().Left + 3;
   t.PressAt(grab, 12);
   t.MoveTo(grab + 30, 12);
   EXPECT_GT(t.bar->Position(), 100);

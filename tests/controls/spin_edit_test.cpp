@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/theme/palette.h"
 #include "tests/support/form_fixture.h"
 
 namespace mp {
@@ -45,6 +46,7 @@ struct SpinFixture {
     f.drive.Release(mbLeft);
   }
   [[nodiscard]] int Beeps() const { return f.host.Beeps(); }
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return RGBFromPixel(f.host.Screen().Row(y)[x]); }
 
   testing::FormFixture f;
   TSpinEdit* spin = nullptr;
@@ -278,6 +280,40 @@ TEST(SpinEdit, EditorDisabledKeepsTheTextButNotTheArrows) {
   EXPECT_EQ(s.spin->Text(), "0");
   s.f.drive.KeyTap(Key::Up);
   EXPECT_EQ(s.spin->Text(), "1");
+}
+
+// The face of each arrow as presented: hot under the pointer, pressed while
+// held on it, and neither on the other arrow while one is held.
+TEST(SpinEdit, ArrowsLookHotAndPressed) {
+  using theme::kSpinButton;
+  using theme::kSpinButtonHot;
+  using theme::kSpinButtonPressed;
+  struct Step {
+    const char* what = "";
+    TPoint pointer;
+    int press = 0;  // +1 press, -1 release, 0 neither
+    TColor up = kSpinButton;
+    TColor down = kSpinButton;
+  };
+  const Step steps[] = {
+      {"over the up arrow", {kArrowX, kUpY}, 0, kSpinButtonHot, kSpinButton},
+      {"over the down arrow", {kArrowX, kDownY}, 0, kSpinButton, kSpinButtonHot},
+      {"down arrow pressed", {kArrowX, kDownY}, +1, kSpinButton, kSpinButtonPressed},
+      {"held, moved to the up arrow", {kArrowX, kUpY}, 0, kSpinButton, kSpinButton},
+      {"held, back on the down arrow", {kArrowX, kDownY}, 0, kSpinButton, kSpinButtonPressed},
+      {"released", {kArrowX, kDownY}, -1, kSpinButton, kSpinButtonHot},
+      {"over the text", {kLeft + 20, kTextY}, 0, kSpinButton, kSpinButton},
+  };
+  SpinFixture s;
+  // Inside each arrow's face, clear of its frame and its glyph.
+  const int faceX = kLeft + kWidth - 1 - 17 + 2;
+  for (const Step& step : steps) {
+    s.f.drive.MoveTo(step.pointer.X, step.pointer.Y);
+    if (step.press > 0) s.f.drive.Press(mbLeft);
+    if (step.press < 0) s.f.drive.Release(mbLeft);
+    EXPECT_EQ(s.ScreenAt(faceX, kTop + 3), step.up) << step.what;
+    EXPECT_EQ(s.ScreenAt(faceX, kTop + 13), step.down) << step.what;
+  }
 }
 
 }  // namespace

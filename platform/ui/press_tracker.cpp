@@ -1,4 +1,4 @@
-#include "platform/controls/press_tracker.h"
+#include "platform/ui/press_tracker.h"
 
 #include <utility>
 
@@ -45,6 +45,13 @@ void PressTracker::SetState(bool held, bool inside) {
 
 void PressTracker::Tick() {
   if (Down() && m_onRepeat) m_onRepeat();
+}
+
+theme::PartState PartStateOf(const PressTracker& press, bool enabled, bool heldPart, bool hot) {
+  using theme::PartState;
+  if (!enabled) return PartState::Disabled;
+  if (press.Held()) return heldPart && press.Down() ? PartState::Pressed : PartState::Normal;
+  return hot ? PartState::Hot : PartState::Normal;
 }
 
 }  // namespace mp

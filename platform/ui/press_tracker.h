@@ -1,8 +1,9 @@
 // PressTracker: what a held press on one part of a control means, written once
-// for the button, the scroll bar's arrows and trough and the spin field's
-// arrows. The owner reports the press, each move (is the pointer still on the
-// part?) and the release; the tracker keeps the pressed look, runs the
-// optional auto-repeat and says whether the release was a click.
+// for the button, the arrows and troughs of the scroll bars (the control's and
+// the window's own) and the spin field's arrows. The owner reports the press,
+// each move (is the pointer still on the part?) and the release; the tracker
+// keeps the pressed look, runs the optional auto-repeat and says whether the
+// release was a click.
 //
 //   step                         Held  Down (pressed look)  auto-repeat       result
 //   Press(inside)                yes   = inside             starts            -
@@ -23,6 +24,7 @@
 
 #include <functional>
 
+#include "platform/theme/part_state.h"
 #include "platform/ui/timer.h"
 
 namespace mp {
@@ -62,5 +64,12 @@ class PressTracker {
   bool m_inside = false;
   Timer m_repeat;
 };
+
+// The look of one part of a control whose presses `press` tracks: `heldPart`
+// when the press is on this part, `hot` when the pointer is over it. A
+// disabled control shows every part disabled; while a press is held only the
+// held part, with the pointer on it, looks pressed and no part looks hot.
+[[nodiscard]] theme::PartState PartStateOf(const PressTracker& press, bool enabled, bool heldPart,
+                                           bool hot);
 
 }  // namespace mp
