@@ -105,14 +105,15 @@ FocusReason TSpinEdit::ClickFocusReason(int x, int y) const {
 }
 
 void TSpinEdit::SetHot(Part part) {
-  if (part == m_hot) return;
-  m_hot = part;
+  if (part == m_hovered) return;
+  m_hovered = part;
   InvalidateRect(ArrowColumn());
 }
 
 // A left press on an arrow is a held press (PressTracker): the pressed look
-// while the pointer stays on it, a step after 400 ms and then every 100 ms
-// while it does, and one more step when it is released on the arrow.
+// while the pointer stays on it, repeated steps while it does (first after
+// kFirstRepeatMs, then every kRepeatMs), and one more step when it is
+// released on the arrow.
 void TSpinEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (m_press.Held()) return;  // other buttons while an arrow is held
   const Part part = PartAt(x, y);
@@ -178,7 +179,7 @@ void TSpinEdit::KeyPress(char32_t& ch) {
 
 void TSpinEdit::FocusChanged(bool focused, FocusReason reason) {
   if (!focused) {
-    m_hot = Part::None;
+    m_hovered = Part::None;
     // Leaving puts a number outside the limits back inside them; with no
     // limits the text is left as it is.
     const std::optional<std::int32_t> parsed = ParseSpinValue(Text());
@@ -192,7 +193,7 @@ void TSpinEdit::FocusChanged(bool focused, FocusReason reason) {
 void TSpinEdit::Paint(Painter& painter) {
   TEdit::Paint(painter);
   auto stateOf = [this](Part part) {
-    return PartStateOf(m_press, Enabled(), m_pressed == part, m_hot == part);
+    return PartStateOf(m_press, Enabled(), m_pressed == part, m_hovered == part);
   };
   theme::SpinButtonsLook look;
   look.up = UpRect();

@@ -68,7 +68,7 @@ class TSpinEdit : public TEdit {
   void Step(Part part);
   void SetHot(Part part);
 
-  Part m_hot = Part::None;      // under the pointer, for the hover look
+  Part m_hovered = Part::None;  // under the pointer, for the hover look
   Part m_pressed = Part::None;  // the arrow the press tracker holds
   PressTracker m_press{*this, [this] { InvalidateRect(ArrowColumn()); }};
 };

@@ -37,16 +37,14 @@ struct BarFixture {
     };
     f.Show();
   }
-  void MoveTo(int x, int y) { f.drive.MoveTo(kLeft + x, kTop + y); }
+  // Points in the bar's own coordinates.
+  void MoveTo(int x, int y) { f.MoveTo(*bar, {x, y}); }
   void PressAt(int x, int y) {
     MoveTo(x, y);
     f.drive.Press(mbLeft);
   }
   void Release() { f.drive.Release(mbLeft); }
-  [[nodiscard]] TColor ScreenAt(int x, int y) {
-    const PixelView s = f.host.Screen();
-    return RGBFromPixel(s.Row(kTop + y)[kLeft + x]);
-  }
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*bar, x, y); }
 
   testing::FormFixture f;
   TScrollBar* bar = nullptr;

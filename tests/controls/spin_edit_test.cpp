@@ -18,10 +18,11 @@ constexpr int kTop = 30;
 constexpr int kWidth = 121;
 constexpr int kHeight = 22;
 // The arrow column: 17 px at the right edge inside the border; up over down.
-constexpr int kArrowX = kLeft + kWidth - 1 - 9;
-constexpr int kUpY = kTop + 5;
-constexpr int kDownY = kTop + 16;
-constexpr int kTextY = kTop + 11;
+// Points in the spin field's own coordinates.
+constexpr int kArrowX = kWidth - 1 - 9;
+constexpr int kUpY = 5;
+constexpr int kDownY = 16;
+constexpr int kTextY = 11;
 
 struct SpinFixture {
   explicit SpinFixture(HeadlessSettings settings = {}) : f(std::move(settings)) {
@@ -37,8 +38,10 @@ struct SpinFixture {
     f.Show();  // the spin field takes focus at start-up
   }
 
+  // Points in the spin field's own coordinates.
+  void MoveTo(int x, int y) { f.MoveTo(*spin, {x, y}); }
   void PressAt(int x, int y) {
-    f.drive.MoveTo(x, y);
+    MoveTo(x, y);
     f.drive.Press(mbLeft);
   }
   void ClickAt(int x, int y) {
@@ -46,7 +49,7 @@ struct SpinFixture {
     f.drive.Release(mbLeft);
   }
   [[nodiscard]] int Beeps() const { return f.host.Beeps(); }
-  [[nodiscard]] TColor ScreenAt(int x, int y) { return RGBFromPixel(f.host.Screen().Row(y)[x]); }
+  [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*spin, x, y); }
 
   testing::FormFixture f;
   TSpinEdit* spin = nullptr;
@@ -163,13 +166,13 @@ TEST(SpinEdit, HeldArrowRepeatsAfter400ThenEvery100AndActsOnRelease) {
 TEST(SpinEdit, PointerOffTheArrowPausesTheRepeatAndAReleaseOffItDoesNothing) {
   SpinFixture s;
   s.PressAt(kArrowX, kDownY);
-  s.f.drive.MoveTo(kLeft + 20, kTextY);
+  s.MoveTo(20, kTextY);
   s.f.drive.Wait(1000);
   EXPECT_EQ(s.spin->Text(), "0");
-  s.f.drive.MoveTo(kArrowX, kDownY);
+  s.MoveTo(kArrowX, kDownY);
   s.f.drive.Wait(100);
   EXPECT_EQ(s.spin->Text(), "-1");
-  s.f.drive.MoveTo(kArrowX, kUpY);  // the other arrow is not the one held
+  s.MoveTo(kArrowX, kUpY);  // the other arrow is not the one held
   s.f.drive.Release(mbLeft);
   EXPECT_EQ(s.spin->Text(), "-1");
   EXPECT_EQ(s.changes, 1);
@@ -229,7 +232,7 @@ TEST(SpinEdit, FocusSelectsAllExceptByAClickIntoTheText) {
   EXPECT_EQ(s.spin->SelLength(), 4);
 
   s.f.drive.KeyTap(Key::Tab);
-  s.ClickAt(kLeft + 2, kTextY);  // into the text, before its first digit
+  s.ClickAt(2, kTextY);  // into the text, before its first digit
   ASSERT_TRUE(s.spin->Focused());
   EXPECT_EQ(s.spin->SelStart(), 0);
   EXPECT_EQ(s.spin->SelLength(), 0);
@@ -247,9 +250,9 @@ TEST(SpinEdit, TheTextAreaEndsBeforeTheArrows) {
   SpinFixture s;
   s.spin->SetText("123");
   // The arrow column's first pixel steps; the pixel left of it places the caret.
-  s.ClickAt(kLeft + kWidth - 1 - 17, kDownY);
+  s.ClickAt(kWidth - 1 - 17, kDownY);
   EXPECT_EQ(s.spin->Text(), "122");
-  s.ClickAt(kLeft + kWidth - 1 - 18, kTextY);
+  s.ClickAt(kWidth - 1 - 18, kTextY);
   EXPECT_EQ(s.spin->SelStart(), 3);
   EXPECT_EQ(s.spin->SelLength(), 0);
 }
@@ -302,17 +305,17 @@ TEST(SpinEdit, ArrowsLookHotAndPressed) {
       {"held, moved to the up arrow", {kArrowX, kUpY}, 0, kSpinButton, kSpinButton},
       {"held, back on the down arrow", {kArrowX, kDownY}, 0, kSpinButton, kSpinButtonPressed},
       {"released", {kArrowX, kDownY}, -1, kSpinButton, kSpinButtonHot},
-      {"over the text", {kLeft + 20, kTextY}, 0, kSpinButton, kSpinButton},
+      {"over the text", {20, kTextY}, 0, kSpinButton, kSpinButton},
   };
   SpinFixture s;
   // Inside each arrow's face, clear of its frame and its glyph.
-  const int faceX = kLeft + kWidth - 1 - 17 + 2;
+  const int faceX = kWidth - 1 - 17 + 2;
   for (const Step& step : steps) {
-    s.f.drive.MoveTo(step.pointer.X, step.pointer.Y);
+    s.MoveTo(step.pointer.X, step.pointer.Y);
     if (step.press > 0) s.f.drive.Press(mbLeft);
     if (step.press < 0) s.f.drive.Release(mbLeft);
-    EXPECT_EQ(s.ScreenAt(faceX, kTop + 3), step.up) << step.what;
-    EXPECT_EQ(s.ScreenAt(faceX, kTop + 13), step.down) << step.what;
+    EXPECT_EQ(s.ScreenAt(faceX, 3), step.up) << step.what;
+    EXPECT_EQ(s.ScreenAt(faceX, 13), step.down) << step.what;
   }
 }
 
