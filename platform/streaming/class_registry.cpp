@@ -14,22 +14,29 @@ const char* EventTypeName(std::size_t eventType) {
   return eventType < kNames.size() ? kNames[eventType] : "an unknown event type";
 }
 
-const PropertyInfo* ClassInfo::FindProperty(std::string_view property) const {
-  for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-    const auto it = std::find_if(c->properties.begin(), c->properties.end(),
-                                 [&](const PropertyInfo& p) { return p.name == property; });
-    if (it != c->properties.end()) return &*it;
+namespace {
+
+// The member named `name` in the list `Members` of `info` or of the nearest
+// class it derives from that has one.
+template <class Member, std::vector<Member> ClassInfo::*Members>
+const Member* FindInChain(const ClassInfo* info, std::string_view name) {
+  for (const ClassInfo* c = info; c != nullptr; c = c->parent) {
+    const std::vector<Member>& list = c->*Members;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const Member& m) { return m.name == name; });
+    if (it != list.end()) return &*it;
   }
   return nullptr;
 }
 
+}  // namespace
+
+const PropertyInfo* ClassInfo::FindProperty(std::string_view property) const {
+  return FindInChain<PropertyInfo, &ClassInfo::properties>(this, property);
+}
+
 const EventInfo* ClassInfo::FindEvent(std::string_view event) const {
-  for (const ClassInfo* c = this; c != nullptr; c = c->parent) {
-    const auto it = std::find_if(c->events.begin(), c->events.end(),
-                                 [&](const EventInfo& e) { return e.name == event; });
-    if (it != c->events.end()) return &*it;
-  }
-  return nullptr;
+  return FindInChain<EventInfo, &ClassInfo::events>(this, event);
 }
 
 ClassInfo& ClassRegistry::Add(const std::string& name, const std::string& parent) {

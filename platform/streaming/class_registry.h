@@ -99,28 +99,23 @@ class ClassBuilder {
   }
   template <class Set>
   ClassBuilder& Text(std::string name, Set set) {
-    return Add(std::move(name),
-               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, ToText(v)); });
+    return Converted<ToText>(std::move(name), set);
   }
   template <class Set>
   ClassBuilder& Boolean(std::string name, Set set) {
-    return Add(std::move(name),
-               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, ToBoolean(v)); });
+    return Converted<ToBoolean>(std::move(name), set);
   }
   template <class Set>
   ClassBuilder& Color(std::string name, Set set) {
-    return Add(std::move(name),
-               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, ToColor(v)); });
+    return Converted<ToColor>(std::move(name), set);
   }
   template <class Set>
   ClassBuilder& Charset(std::string name, Set set) {
-    return Add(std::move(name),
-               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, ToCharset(v)); });
+    return Converted<ToCharset>(std::move(name), set);
   }
   template <class Set>
   ClassBuilder& FontStyles(std::string name, Set set) {
-    return Add(std::move(name),
-               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, ToFontStyles(v)); });
+    return Converted<ToFontStyles>(std::move(name), set);
   }
   // One of the names of enumeration E.
   template <class E, class Set>
@@ -154,6 +149,13 @@ class ClassBuilder {
     m_info.properties.push_back(
         {std::move(name), [apply](TComponent& c, const DefinitionValue& v) { apply(Cast(c), v); }});
     return *this;
+  }
+
+  // A property whose value `Convert` reads from the definition.
+  template <auto Convert, class Set>
+  ClassBuilder& Converted(std::string name, Set set) {
+    return Add(std::move(name),
+               [set](T& c, const DefinitionValue& v) { std::invoke(set, c, Convert(v)); });
   }
 
   ClassInfo& m_info;
