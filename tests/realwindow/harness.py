@@ -192,6 +192,7 @@ class Session:
                  "-dpi", str(dpi), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
         self.processes.append(xvfb)
+        self.x_server = xvfb
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
