@@ -1,5 +1,6 @@
 """Faults from outside the program, in a real window: the X server going
-away. The program ends as it should: never a crash or a hang, and nothing
+away, absurd screen resolutions. The program goes on, or ends, as it should:
+never a crash, a hang or an allocation out of all proportion, and nothing
 said that need not be."""
 
 import signal
@@ -7,8 +8,28 @@ import time
 
 import harness
 
+# The most memory the program may have held once its drawing surface exists:
+# well above what it needs at the highest resolution it takes (the surface is
+# then 69 MB), far below what a surface at a refused one would take (1.6 GB
+# at 4800 dpi).
+PEAK_MEMORY_LIMIT_KB = 400 * 1024
+
+
+def peak_memory_kb(pid):
+    """The most resident memory the process has had so far (VmHWM)."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmHWM for process %d" % pid)
+
 
 class Faults(harness.RealWindowTest):
+    def close_and_expect_silence(self, s):
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0, s.program_output())
+        self.assertEqual(s.program_output(), "")
+
     def test_the_x_server_going_away(self):
         ways = [
             ("killed while the program is idle", signal.SIGKILL, False),
@@ -35,6 +56,32 @@ class Faults(harness.RealWindowTest):
                                  % s.display)
                 s.close()
 
+    def test_absurd_screen_resolutions(self):
+        # Each resolution the program takes gives the layout mixpaint-replay
+        # gives for it; one it refuses leaves the default of 96.
+        cases = [
+            ("the X server's 1 dpi", dict(dpi=1), "dpi 1"),
+            ("the X server's 10000 dpi, refused", dict(dpi=10000), ""),
+            ("Xft.dpi 1", dict(xft_dpi=1), "dpi 1"),
+            ("Xft.dpi 1000", dict(xft_dpi=1000), "dpi 1000"),
+            ("Xft.dpi 4800, refused", dict(xft_dpi=4800), ""),
+            ("Xft.dpi 10000, refused", dict(xft_dpi=10000), ""),
+        ]
+        for name, screen, setup in cases:
+            with self.subTest(name):
+                expected = self.replay.picture(setup)
+                s = self.session(**screen)
+                s.start_program(self.mixpaint)
+                s.wait_client_matches(expected, "the window at " + name)
+                # The spin field's first change makes the drawing surface;
+                # its text copied back says the change has been handled.
+                s.xdotool("key", "Up", "ctrl+a", "ctrl+c")
+                harness.wait_until(lambda: s.clipboard() == "1", "the spin field to hold 1")
+                self.assertLess(peak_memory_kb(s.program.pid), PEAK_MEMORY_LIMIT_KB)
+                self.close_and_expect_silence(s)
+                s.close()
+
 
 if __name__ == "__main__":
+    harness.require_tools("xclip")
     harness.main()
