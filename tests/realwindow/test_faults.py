@@ -1,12 +1,16 @@
-"""Faults from outside the program, in a real window: the X server going
-away, absurd screen resolutions. The program goes on, or ends, as it should:
-never a crash, a hang or an allocation out of all proportion, and nothing
-said that need not be."""
+"""Faults from outside the program, in a real window: no font at all, the X
+server going away, absurd screen resolutions. The program goes on, or ends,
+as it should: never a crash, a hang or an allocation out of all proportion,
+and nothing said that need not be."""
 
+import os
 import signal
 import time
 
 import harness
+
+# A desktop that has no font at all.
+NO_FONTS = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "tests", "no_fonts.conf")
 
 # The most memory the program may have held once its drawing surface exists:
 # well above what it needs at the highest resolution it takes (the surface is
@@ -29,6 +33,15 @@ class Faults(harness.RealWindowTest):
         s.send_close_request()
         self.assertEqual(s.wait_program_exit(), 0, s.program_output())
         self.assertEqual(s.program_output(), "")
+
+    def test_no_font_at_all(self):
+        env = {"FONTCONFIG_FILE": NO_FONTS}
+        # The built-in face, as the headless host draws it with no font either.
+        expected = self.replay.picture("", env=env)
+        s = self.session()
+        s.start_program(self.mixpaint, env=env)
+        s.wait_client_matches(expected, "the window in the built-in face")
+        self.close_and_expect_silence(s)
 
     def test_the_x_server_going_away(self):
         ways = [
