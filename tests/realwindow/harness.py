@@ -233,12 +233,14 @@ class Session:
         return result.stdout.decode(errors="replace")
 
     def own_clipboard(self, text):
-        """Another X client (xclip) copies `text` and serves it while it runs."""
+        """Another X client (xclip) copies `text` and serves it while it runs;
+        returns that client's process."""
         path = os.path.join(self.tmp, "clipboard.txt")
         with open(path, "w") as f:
             f.write(text)
-        self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i", path], "xclip")
+        owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i", path], "xclip")
         wait_until(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        return owner
 
     def clipboard(self):
         return self.run(["xclip", "-selection", "clipboard", "-o"], check=False)

@@ -1,8 +1,11 @@
 """Faults from outside the program, in a real window: no font at all, the X
-server going away, absurd screen resolutions. The program goes on, or ends,
-as it should: never a crash, a hang or an allocation out of all proportion,
-and nothing said that need not be."""
+server going away, the clipboard's owner gone or hung at the paste, absurd
+screen resolutions. The program goes on, or ends, as it should: never a
+crash, a hang or an allocation out of all proportion, and nothing said that
+need not be."""
 
+import ctypes
+import ctypes.util
 import os
 import signal
 import time
@@ -17,6 +20,26 @@ NO_FONTS = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "tests", "no_fonts.co
 # then 69 MB), far below what a surface at a refused one would take (1.6 GB
 # at 4800 dpi).
 PEAK_MEMORY_LIMIT_KB = 400 * 1024
+
+
+def clipboard_owner(display_name):
+    """The window that owns the clipboard (0 for none), asked of the X server
+    without asking the owner for anything."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise AssertionError("cannot open " + display_name)
+    try:
+        return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, b"CLIPBOARD", 0))
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def peak_memory_kb(pid):
@@ -68,6 +91,43 @@ class Faults(harness.RealWindowTest):
                                  'mixpaint: the connection to the display "%s" was lost\n'
                                  % s.display)
                 s.close()
+
+    def test_the_clipboards_owner_gone_or_hung_at_the_paste(self):
+        # Ctrl+V in the spin field (focused at the start, its text selected),
+        # then 5, then the whole text copied: the program owns the clipboard
+        # once the paste has returned, and the text shows what it pasted.
+        # SDL waits 1 s for an owner that does not answer.
+        cases = [
+            ("an owner that serves", None, "425", 1.0),
+            ("an owner killed just before the paste", "killed", "5", 1.0),
+            ("an owner that never answers", "stopped", "5", 3.0),
+        ]
+        for name, fault, text, limit in cases:
+            with self.subTest(name):
+                s = self.session()
+                s.start_program(self.mixpaint)
+                owner = s.own_clipboard("42")
+                theirs = clipboard_owner(s.display)
+                try:
+                    if fault == "killed":
+                        owner.kill()
+                        owner.wait()
+                        harness.wait_until(lambda: clipboard_owner(s.display) == 0,
+                                           "the X server to see the owner gone")
+                    elif fault == "stopped":
+                        owner.send_signal(signal.SIGSTOP)
+                    start = time.monotonic()
+                    s.xdotool("key", "ctrl+v", "5", "ctrl+a", "ctrl+c")
+                    harness.wait_until(lambda: clipboard_owner(s.display) not in (0, theirs),
+                                       "mixpaint to own the clipboard", pause=0.01)
+                    took = time.monotonic() - start
+                finally:
+                    owner.kill()
+                    owner.wait()
+                print("%s: the paste returned within %.2f s" % (name, took))
+                self.assertLess(took, limit)
+                self.assertEqual(s.clipboard(), text)
+                self.close_and_expect_silence(s)
 
     def test_absurd_screen_resolutions(self):
         # Each resolution the program takes gives the layout mixpaint-replay
