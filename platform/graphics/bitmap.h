@@ -13,6 +13,7 @@ class TCanvas;
 
 class TBitmap {
  public:
+  // Throws std::bad_alloc when the pixels cannot be had.
   TBitmap(int width, int height);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;

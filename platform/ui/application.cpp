@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace mp {
@@ -51,7 +52,9 @@ void TApplication::BuildForm(TForm& form) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  m_host.MessageBox(m_title, MessageText(error.what()));
+  // A failed allocation's own text is the library's name for it.
+  const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+  m_host.MessageBox(m_title, MessageText(outOfMemory ? "Out of memory" : error.what()));
 }
 
 void TApplication::ShowMainForm() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/form_fixture.h"
 
 namespace mp {
@@ -88,6 +91,27 @@ TEST(Image, MouseInputRaisesItsEventsInImageCoordinates) {
   EXPECT_EQ(moved, (TPoint{-10, 4}));
   t.f.drive.Release(mbLeft);
   EXPECT_EQ(t.f.form->ActiveControl(), nullptr);  // an image takes no focus
+}
+
+// A picture too large to hold fails as out of memory through the loop's
+// error path: a message box, still no picture, and the window goes on; once
+// the control has a size that fits, the next request makes the picture.
+TEST(Image, APictureTooLargeToHoldIsShownAsAnErrorAndTheLoopGoesOn) {
+  ImageFixture t;
+  t.image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { t.image->Canvas(); };
+  t.image->SetBounds(kLeft, kTop, 1 << 20, 1 << 20);  // 2^40 pixels
+  t.f.ClickOn(*t.image, {5, 5});
+  t.f.ClickOn(*t.image, {5, 5});
+  const std::vector<std::string> shown = {"test: Out of memory.", "test: Out of memory."};
+  EXPECT_EQ(t.f.host.Messages(), shown);
+  EXPECT_EQ(t.image->Picture(), nullptr);
+
+  t.image->SetBounds(kLeft, kTop, 30, 20);
+  t.f.ClickOn(*t.image, {5, 5});
+  EXPECT_EQ(t.f.host.MessageBoxes(), 2);
+  ASSERT_NE(t.image->Picture(), nullptr);
+  t.f.drive.Pump();
+  EXPECT_EQ(t.ScreenAt(15, 10), clWhite);
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ class Session:
                  "-dpi", str(dpi), "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
         self.processes.append(xvfb)
+        self.x_server = xvfb
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -232,12 +233,14 @@ class Session:
         return result.stdout.decode(errors="replace")
 
     def own_clipboard(self, text):
-        """Another X client (xclip) copies `text` and serves it while it runs."""
+        """Another X client (xclip) copies `text` and serves it while it runs;
+        returns that client's process."""
         path = os.path.join(self.tmp, "clipboard.txt")
         with open(path, "w") as f:
             f.write(text)
-        self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i", path], "xclip")
+        owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i", path], "xclip")
         wait_until(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        return owner
 
     def clipboard(self):
         return self.run(["xclip", "-selection", "clipboard", "-o"], check=False)
@@ -247,9 +250,10 @@ class Session:
 
     # --- the program -------------------------------------------------------
 
-    def start_program(self, mixpaint):
-        """Starts mixpaint and waits until its window is shown; returns its X id."""
-        self.program = self.spawn([mixpaint], "mixpaint")
+    def start_program(self, mixpaint, env=None):
+        """Starts mixpaint (with `env` added to the session's environment) and
+        waits until its window is shown; returns its X id."""
+        self.program = self.spawn([mixpaint], "mixpaint", env=dict(self.env, **(env or {})))
         self.window = wait_until(self._find_window, "the window 'Form1' to be shown")
         return self.window
 
@@ -423,18 +427,19 @@ class Replay:
     def path(self, name):
         return os.path.join(self.tmp, name)
 
-    def run(self, script):
+    def run(self, script, env=None):
+        """The script's output; `env` is added to the environment."""
         result = subprocess.run([self.tool, "-"], input=script.encode(), capture_output=True,
-                                timeout=TIMEOUT)
+                                timeout=TIMEOUT, env=dict(os.environ, **(env or {})))
         if result.returncode != 0:
             raise AssertionError("mixpaint-replay failed (%d): %s" % (
                 result.returncode, result.stderr.decode(errors="replace")))
         return result.stdout.decode()
 
-    def picture(self, script, what="window"):
+    def picture(self, script, what="window", env=None):
         """The picture `save window` (or `save surface`) gives after `script`."""
         out = self.path("picture.png")
-        self.run(script + "\nsave %s %s\n" % (what, out))
+        self.run(script + "\nsave %s %s\n" % (what, out), env=env)
         return read_png(out)
 
     def close(self):

@@ -216,12 +216,15 @@ TEST(X11Desktop, ResolutionValues) {
     const char* value;
     int dpi;
   };
-  const Case cases[] = {{"144", 144}, {"96", 96}, {" 120 ", 120}, {"96.6", 97},
-                        {"abc", 0},   {"", 0},    {"-96", 0},     {"0", 0},
-                        {"1e9", 0},   {"nan", 0}, {"inf", 0},     {"96dpi", 0}};
+  const Case cases[] = {{"144", 144}, {"96", 96},     {" 120 ", 120}, {"96.6", 97},
+                        {"1", 1},     {"1000", 1000}, {"1001", 0},    {"4800", 0},
+                        {"abc", 0},   {"", 0},        {"-96", 0},     {"0", 0},
+                        {"1e9", 0},   {"nan", 0},     {"inf", 0},     {"96dpi", 0}};
   for (const Case& c : cases) EXPECT_EQ(DpiFromResourceValue(c.value), c.dpi) << c.value;
   EXPECT_EQ(DpiFromScreenSize(1920, 508), 96);
   EXPECT_EQ(DpiFromScreenSize(1280, 325), 100);  // a bare X server's default
+  EXPECT_EQ(DpiFromScreenSize(1280, 32512), 1);  // what Xvfb -dpi 1 reports
+  EXPECT_EQ(DpiFromScreenSize(1280, 3), 0);      // and Xvfb -dpi 10000
   EXPECT_EQ(DpiFromScreenSize(1920, 0), 0);
   EXPECT_EQ(DpiFromScreenSize(0, 300), 0);
 }

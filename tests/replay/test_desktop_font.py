@@ -1,7 +1,9 @@
 """The window's font is the one the desktop's fontconfig picks for the
 definition's font name: the suite's pinned fonts give DejaVu Sans, a
-configuration that prefers another family gives that family, and the
-machine's own configuration gives what fc-match answers on it."""
+configuration that prefers another family gives that family, one that finds
+no font at all gives the built-in face, and the machine's own configuration
+gives what fc-match answers on it. The suite's configurations make the tool
+say nothing on standard error."""
 
 import os
 import re
@@ -24,10 +26,15 @@ PREFER_SERIF = """<?xml version="1.0"?>
 </fontconfig>
 """
 
+NO_FONTS = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "tests", "no_fonts.conf")
 
-def window_font(env):
-    result = subprocess.run([TOOL, "-"], input=b"dump\n", env=env, capture_output=True,
-                            timeout=60, check=True)
+
+def dump(env):
+    return subprocess.run([TOOL, "-"], input=b"dump\n", env=env, capture_output=True,
+                          timeout=60, check=True)
+
+
+def family_in(result):
     return re.search(r'^Font=-11 \d+ "(.*)"$', result.stdout.decode(), re.M).group(1)
 
 
@@ -38,17 +45,20 @@ class DesktopFont(unittest.TestCase):
             with open(serif, "w") as f:
                 f.write(PREFER_SERIF % PINNED)
             cases = [("the suite's fonts", PINNED, "DejaVu Sans"),
-                     ("a desktop that prefers a serif face", serif, "DejaVu Serif")]
+                     ("a desktop that prefers a serif face", serif, "DejaVu Serif"),
+                     ("a desktop with no font at all", NO_FONTS, "Boxes")]
             for name, config, family in cases:
                 with self.subTest(name):
-                    self.assertEqual(window_font(dict(os.environ, FONTCONFIG_FILE=config)), family)
+                    result = dump(dict(os.environ, FONTCONFIG_FILE=config))
+                    self.assertEqual(result.stderr, b"")
+                    self.assertEqual(family_in(result), family)
 
     @unittest.skipIf(shutil.which("fc-match") is None, "fc-match is not installed")
     def test_the_machines_own_configuration(self):
         env = {k: v for k, v in os.environ.items() if k != "FONTCONFIG_FILE"}
         answer = subprocess.run(["fc-match", "-f", "%{family[0]}", "MS Sans Serif"], env=env,
                                 capture_output=True, timeout=60, check=True).stdout.decode()
-        self.assertEqual(window_font(env), answer)
+        self.assertEqual(family_in(dump(env)), answer)
 
 
 if __name__ == "__main__":

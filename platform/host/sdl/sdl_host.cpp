@@ -13,6 +13,7 @@
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
 #include "platform/host/sdl/x11_desktop.h"
+#include "platform/host/sdl/x11_lost_display.h"
 #include "platform/host/sdl/x11_pointer.h"
 
 namespace mp {
@@ -55,7 +56,7 @@ std::string TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open() {
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName) {
   // SDL's software window surface: we draw every pixel ourselves, and the
   // GPU path would load a whole software OpenGL stack for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -78,6 +79,8 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
     SDL_Quit();
     throw std::runtime_error(reason);
   }
+  // After SDL's start, so that no handler of SDL's replaces ours.
+  EndProcessWhenDisplayLost(programName);
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_x11 = X11Desktop::Open();
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;

@@ -19,8 +19,9 @@ class X11Desktop;
 class SdlHost final : public Host {
  public:
   // Connects to the desktop; throws std::runtime_error with one line naming
-  // the reason when there is no display to open a window on.
-  static std::unique_ptr<SdlHost> Open();
+  // the reason when there is no display to open a window on. Losing the
+  // display later ends the process with one line that `programName` begins.
+  static std::unique_ptr<SdlHost> Open(const std::string& programName);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

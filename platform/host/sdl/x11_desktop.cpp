@@ -15,9 +15,11 @@ namespace mp {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-// Resolutions outside this range are taken for mistakes.
+// Resolutions outside this range are taken for mistakes. The highest is the
+// highest a replay script sets, so that every layout a window can get can be
+// replayed; it keeps the drawing surface below 70 MB.
 constexpr double kMinDpi = 1.0;
-constexpr double kMaxDpi = 4800.0;
+constexpr double kMaxDpi = 1000.0;
 
 Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
