@@ -82,10 +82,12 @@ TEST(SdlKeys, ModifiersEitherSide) {
   EXPECT_EQ(ModsFromSdl(KMOD_NUM | KMOD_CAPS), 0U);
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0,
+                   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
   e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
@@ -160,6 +162,31 @@ TEST(SdlEvents, KeysTextAndRepeat) {
             "1");
   text.text.text[0] = '\0';
   EXPECT_FALSE(t.Translate(text));
+}
+
+TEST(SdlEvents, TextCarriesTheChordHeld) {
+  struct Case {
+    Uint16 mod;
+    unsigned textMods;
+  };
+  const Case cases[] = {
+      {KMOD_LCTRL, kModCtrl},       {KMOD_RCTRL, kModCtrl},
+      {KMOD_LALT, kModAlt},         {KMOD_RALT, 0},  // AltGr, which types characters
+      {KMOD_LSHIFT | KMOD_RALT, 0}, {KMOD_NONE, 0},
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xD1\x84");
+  for (const Case& c : cases) {
+    SdlEventTranslator t;
+    // A Cyrillic layout's key A: no Latin letter, so the key's place names it.
+    const auto down = t.Translate(KeyEvent(SDL_KEYDOWN, 0x444, c.mod, 0, SDL_SCANCODE_A));
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->key, Key::A);
+    const auto typed = t.Translate(text);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->mods, c.textMods) << c.mod;
+  }
 }
 
 TEST(SdlEvents, WindowEventsOfThisWindowOnly) {
