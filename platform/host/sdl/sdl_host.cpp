@@ -14,6 +14,7 @@
 #include "platform/host/sdl/window_frame.h"
 #include "platform/host/sdl/x11_desktop.h"
 #include "platform/host/sdl/x11_pointer.h"
+#include "platform/host/work_area.h"
 
 namespace mp {
 
@@ -42,6 +43,16 @@ std::string CannotOpenReason() {
   const char* error = SDL_GetError();
   if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
   return reason;
+}
+
+// The work area of the display that holds the point, or of the first one;
+// empty when SDL knows none.
+TRect WorkAreaAt(TPoint p) {
+  const SDL_Point point{p.X, p.Y};
+  const int display = std::max(0, SDL_GetPointDisplayIndex(&point));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+  return TRect::FromSize(usable.x, usable.y, usable.w, usable.h);
 }
 
 // SDL's text, which the caller frees.
@@ -94,12 +105,13 @@ SdlHost::~SdlHost() {
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
-  m_designedOuter = request.outer;
+  m_designedOuter =
+      FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
   m_placedFor = kDefaultFrame;
   m_keepDesignedPlace = true;
   SDL_SetHint(SDL_HINT_APP_NAME, request.windowClass.c_str());
   // Until the window manager tells its frame, assume the default one.
-  const TRect client = ClientInOuter(request.outer, kDefaultFrame);
+  const TRect client = ClientInOuter(m_designedOuter, kDefaultFrame);
   m_window = SDL_CreateWindow(request.caption.c_str(), client.Left, client.Top, client.Width(),
                               client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (m_window == nullptr) {

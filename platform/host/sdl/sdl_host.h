@@ -55,6 +55,8 @@ class SdlHost final : public Host {
   std::optional<HostEvent> Translate(const SDL_Event& event);
 
   SDL_Window* m_window = nullptr;
+  // The designed outer rectangle, moved onto the work area where it does
+  // not fit there.
   TRect m_designedOuter;
   // The frame the window was placed for, and whether it still waits for
   // the window manager's own.
