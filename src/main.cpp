@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<mp::SdlHost> host;
   try {
-    host = mp::SdlHost::Open();
+    host = mp::SdlHost::Open(MIXPAINT_DESKTOP_ID);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mixpaint: %s\n", error.what());
     return 1;

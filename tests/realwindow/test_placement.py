@@ -20,6 +20,9 @@ class Placement(harness.RealWindowTest):
 
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Form1"',
                       s.run(["xprop", "-id", window, "_NET_WM_NAME"]))
+        # The class is the desktop entry's StartupWMClass, which matches
+        # the window to its launcher.
+        self.assertEqual(self.startup_wm_class(), "mixpaint")
         self.assertIn('WM_CLASS(STRING) = "mixpaint", "mixpaint"',
                       s.run(["xprop", "-id", window, "WM_CLASS"]))
         self.assertEqual(self.window_icon(s, window), self.mainicon())
@@ -61,6 +64,11 @@ class Placement(harness.RealWindowTest):
                     "the window at (%d, %d) on a %d x %d screen" % (
                         want_left, want_top, screen[0], screen[1]))
                 s.close()
+
+    def startup_wm_class(self):
+        path = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "data", "org.mixpaint.mixpaint.desktop")
+        with open(path, encoding="utf-8") as f:
+            return re.search(r"^StartupWMClass=(.*)$", f.read(), re.M).group(1)
 
     def window_icon(self, s, window):
         """_NET_WM_ICON as (width, height, RGBA bytes)."""

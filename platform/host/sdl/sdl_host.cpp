@@ -66,7 +66,7 @@ std::string TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open() {
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& desktopId) {
   // SDL's software window surface: we draw every pixel ourselves, and the
   // GPU path would load a whole software OpenGL stack for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -84,6 +84,9 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  // The xdg-shell app id, which SDL reads from its environment when the
+  // video starts; a value the user set there stays.
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();

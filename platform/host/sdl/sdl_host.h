@@ -19,8 +19,10 @@ class X11Desktop;
 class SdlHost final : public Host {
  public:
   // Connects to the desktop; throws std::runtime_error with one line naming
-  // the reason when there is no display to open a window on.
-  static std::unique_ptr<SdlHost> Open();
+  // the reason when there is no display to open a window on. `desktopId`
+  // names the program's desktop entry (its file name less ".desktop"): a
+  // Wayland shell matches the window to its launcher and icon by it.
+  static std::unique_ptr<SdlHost> Open(const std::string& desktopId);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
