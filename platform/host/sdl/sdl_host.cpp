@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/surface_copy.h"
@@ -67,9 +68,6 @@ std::string TakeSdlText(char* text) {
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
 std::unique_ptr<SdlHost> SdlHost::Open(const std::string& desktopId) {
-  // SDL's software window surface: we draw every pixel ourselves, and the
-  // GPU path would load a whole software OpenGL stack for nothing.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desktop program lets the compositor and the screensaver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -91,6 +89,15 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& desktopId) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
     throw std::runtime_error(reason);
+  }
+  // On X11, SDL's own software window surface: we draw every pixel
+  // ourselves, and the GPU path would load a whole software OpenGL stack for
+  // nothing. SDL's Wayland driver has no such surface (asking for one fails,
+  // and the window never gets a buffer), so there the window surface goes
+  // through SDL's renderer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_x11 = X11Desktop::Open();

@@ -1,0 +1,149 @@
+"""Native Wayland: under a headless compositor of its own (sway) the window
+appears with the desktop id as its app id and shows what the headless host
+shows after start."""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+
+import harness
+
+DESKTOP_ID = "org.mixpaint.mixpaint"
+
+# A floating window keeps the size it asks for.
+SWAY_CONFIG = """output HEADLESS-1 resolution 1920x1080
+for_window [app_id=".*"] floating enable
+"""
+
+
+class WaylandSession:
+    """sway on its headless backend, and programs in it.
+
+    wlroots compositors refuse to run as root, so a root test runs the
+    compositor and the program as nobody, with a runtime folder and home
+    of their own in a temporary folder."""
+
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="mixpaint-wayland-")
+        self.processes = []
+        self.as_user = []
+        if os.getuid() == 0:
+            shutil.chown(self.tmp, "nobody", "nogroup")
+            self.as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        os.chmod(self.tmp, 0o700)
+        config = os.path.join(self.tmp, "sway.conf")
+        with open(config, "w") as f:
+            f.write(SWAY_CONFIG)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.tmp,
+            "XDG_RUNTIME_DIR": self.tmp,
+            "WLR_BACKENDS": "headless",
+            "WLR_RENDERER": "pixman",
+            "WLR_LIBINPUT_NO_DEVICES": "1",
+        }
+        for name in ("FONTCONFIG_FILE", "LC_ALL", "LANG", "LANGUAGE", "LSAN_OPTIONS",
+                     "ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
+        try:
+            self.spawn(["sway", "-c", config], "sway")
+            harness.wait_until(self._sockets, "sway to listen")
+        except BaseException:
+            self.close()
+            raise
+
+    def _sockets(self):
+        names = os.listdir(self.tmp)
+        display = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+        ipc = [n for n in names if n.startswith("sway-ipc.")]
+        if not display or not ipc:
+            return None
+        self.env["WAYLAND_DISPLAY"] = display[0]
+        self.env["SWAYSOCK"] = os.path.join(self.tmp, ipc[0])
+        return True
+
+    def spawn(self, args, name):
+        with open(os.path.join(self.tmp, name + ".log"), "w") as log:
+            p = subprocess.Popen(self.as_user + ["env", "-i"] +
+                                 ["%s=%s" % kv for kv in self.env.items()] + args,
+                                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(p)
+        return p
+
+    def run(self, args):
+        result = subprocess.run(self.as_user + ["env", "-i"] +
+                                ["%s=%s" % kv for kv in self.env.items()] + args,
+                                capture_output=True, timeout=harness.TIMEOUT, check=True)
+        return result.stdout
+
+    def windows(self):
+        """Every application window in sway's tree."""
+        found = []
+
+        def walk(node):
+            if node.get("app_id") is not None or node.get("shell") is not None:
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
+        return found
+
+    def shot(self, window):
+        """The screen's pixels of a window's content (sway's window_rect lies
+        inside its container's rect, less the border)."""
+        outer, inner = window["rect"], window["window_rect"]
+        geometry = "%d,%d %dx%d" % (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                                    inner["width"], inner["height"])
+        ppm = self.run(["grim", "-t", "ppm", "-g", geometry, "-"])
+        # P6, width, height, 255, then the RGB bytes.
+        fields = ppm.split(maxsplit=4)
+        width, height = int(fields[1]), int(fields[2])
+        return harness.Image(width, height, fields[4][:width * height * 3])
+
+    def close(self):
+        for p in reversed(self.processes):
+            harness.stop(p)
+        self.processes = []
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class Wayland(harness.RealWindowTest):
+    def test_window_appears_with_the_desktop_id_and_the_replays_picture(self):
+        s = WaylandSession()
+        self.addCleanup(s.close)
+        program = s.spawn(["SDL_VIDEODRIVER=wayland", self.mixpaint], "mixpaint")
+
+        def shown():
+            if program.poll() is not None:
+                raise AssertionError("mixpaint ended (%d)" % program.returncode)
+            return next((w for w in s.windows() if w.get("name") == "Form1"), None)
+
+        window = harness.wait_until(shown, "the window 'Form1' in sway's tree")
+        self.assertEqual(window["app_id"], DESKTOP_ID)
+        self.assertEqual(window["shell"], "xdg_shell")
+
+        expected = self.replay.picture("start")
+        last = [None]
+
+        def matches():
+            last[0] = s.shot(shown())
+            return (last[0].width, last[0].height) == (expected.width, expected.height) and \
+                not last[0].differences(expected)
+
+        try:
+            harness.wait_until(matches, "the window's picture to be the replay's", pause=0.2)
+        except AssertionError:
+            if last[0] is not None:
+                folder = os.environ.get("MIXPAINT_EVIDENCE_DIR", tempfile.gettempdir())
+                last[0].write_png(os.path.join(folder, "wayland-start-actual.png"))
+                expected.write_png(os.path.join(folder, "wayland-start-expected.png"))
+            raise
+
+
+if __name__ == "__main__":
+    harness.require_tools("sway", "swaymsg", "grim", "setpriv")
+    harness.main()
