@@ -1,6 +1,7 @@
 """Native Wayland: under a headless compositor of its own (sway) the window
-appears with the desktop id as its app id and shows what the headless host
-shows after start."""
+appears with the desktop id as its app id, shows what the headless host
+shows after start, and a stroke drawn with a virtual pointer paints what the
+same stroke paints in a replay."""
 
 import json
 import os
@@ -11,11 +12,15 @@ import tempfile
 import harness
 
 DESKTOP_ID = "org.mixpaint.mixpaint"
+OUTPUT = (1920, 1080)
+POINTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_pointer.py")
+# Client pixels inside Image1.
+STROKE = [(100, 150), (200, 250), (300, 200), (250, 90), (120, 120)]
 
 # A floating window keeps the size it asks for.
-SWAY_CONFIG = """output HEADLESS-1 resolution 1920x1080
+SWAY_CONFIG = """output HEADLESS-1 resolution %dx%d
 for_window [app_id=".*"] floating enable
-"""
+""" % OUTPUT
 
 
 class WaylandSession:
@@ -92,12 +97,16 @@ class WaylandSession:
         walk(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
         return found
 
-    def shot(self, window):
-        """The screen's pixels of a window's content (sway's window_rect lies
-        inside its container's rect, less the border)."""
+    @staticmethod
+    def content(window):
+        """A window's content on the output: left, top, width, height (sway's
+        window_rect lies inside its container's rect, less the border)."""
         outer, inner = window["rect"], window["window_rect"]
-        geometry = "%d,%d %dx%d" % (outer["x"] + inner["x"], outer["y"] + inner["y"],
-                                    inner["width"], inner["height"])
+        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
+
+    def shot(self, window):
+        """The screen's pixels of a window's content."""
+        geometry = "%d,%d %dx%d" % self.content(window)
         ppm = self.run(["grim", "-t", "ppm", "-g", geometry, "-"])
         # P6, width, height, 255, then the RGB bytes.
         fields = ppm.split(maxsplit=4)
@@ -112,7 +121,8 @@ class WaylandSession:
 
 
 class Wayland(harness.RealWindowTest):
-    def test_window_appears_with_the_desktop_id_and_the_replays_picture(self):
+    def start(self):
+        """A compositor with mixpaint's window in it; the session and the window's node."""
         s = WaylandSession()
         self.addCleanup(s.close)
         program = s.spawn(["SDL_VIDEODRIVER=wayland", self.mixpaint], "mixpaint")
@@ -122,26 +132,55 @@ class Wayland(harness.RealWindowTest):
                 raise AssertionError("mixpaint ended (%d)" % program.returncode)
             return next((w for w in s.windows() if w.get("name") == "Form1"), None)
 
-        window = harness.wait_until(shown, "the window 'Form1' in sway's tree")
-        self.assertEqual(window["app_id"], DESKTOP_ID)
-        self.assertEqual(window["shell"], "xdg_shell")
+        self.shown = shown
+        return s, harness.wait_until(shown, "the window 'Form1' in sway's tree")
 
-        expected = self.replay.picture("start")
+    def wait_matches(self, s, expected, what, region=None):
         last = [None]
 
         def matches():
-            last[0] = s.shot(shown())
+            shot = s.shot(self.shown())
+            last[0] = shot.crop(*region) if region is not None else shot
             return (last[0].width, last[0].height) == (expected.width, expected.height) and \
                 not last[0].differences(expected)
 
         try:
-            harness.wait_until(matches, "the window's picture to be the replay's", pause=0.2)
+            harness.wait_until(matches, what, pause=0.2)
         except AssertionError:
             if last[0] is not None:
                 folder = os.environ.get("MIXPAINT_EVIDENCE_DIR", tempfile.gettempdir())
-                last[0].write_png(os.path.join(folder, "wayland-start-actual.png"))
-                expected.write_png(os.path.join(folder, "wayland-start-expected.png"))
+                name = "wayland-" + what.replace(" ", "-").replace("'", "")
+                last[0].write_png(os.path.join(folder, name + "-actual.png"))
+                expected.write_png(os.path.join(folder, name + "-expected.png"))
             raise
+
+    def test_window_appears_with_the_desktop_id_and_the_replays_picture(self):
+        s, window = self.start()
+        self.assertEqual(window["app_id"], DESKTOP_ID)
+        self.assertEqual(window["shell"], "xdg_shell")
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+
+    def test_stroke_with_a_virtual_pointer(self):
+        s, _ = self.start()
+        # Once the window shows its first picture it has its place (sway
+        # centres a floating window again when its size comes).
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        left, top, _, _ = s.content(self.shown())
+        # The window hears of the new pointer device first, and the pointer
+        # then enters it from outside, as a hand's would.
+        commands = ["move", "0", "0", "wait", "500"]
+        for i, (x, y) in enumerate(STROKE):
+            commands += ["move", str(left + x), str(top + y)]
+            if i == 0:
+                commands.append("down")
+        commands.append("up")
+        s.run(["python3", POINTER, str(OUTPUT[0]), str(OUTPUT[1])] + commands)
+
+        script = ["move %d %d" % STROKE[0], "down left"]
+        script += ["move %d %d" % p for p in STROKE[1:]]
+        script.append("up left")
+        expected = self.replay.picture("\n".join(script), "surface")
+        self.wait_matches(s, expected, "the stroke on the surface", region=harness.IMAGE1)
 
 
 if __name__ == "__main__":
