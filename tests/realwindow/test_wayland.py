@@ -1,7 +1,7 @@
 """Native Wayland: under a headless compositor of its own (sway) the window
 appears with the desktop id as its app id, shows what the headless host
 shows after start, and a stroke drawn with a virtual pointer paints what the
-same stroke paints in a replay."""
+same stroke paints in a replay; the compositor's close ends the program."""
 
 import json
 import os
@@ -133,6 +133,7 @@ class Wayland(harness.RealWindowTest):
             return next((w for w in s.windows() if w.get("name") == "Form1"), None)
 
         self.shown = shown
+        self.program = program
         return s, harness.wait_until(shown, "the window 'Form1' in sway's tree")
 
     def wait_matches(self, s, expected, what, region=None):
@@ -159,6 +160,9 @@ class Wayland(harness.RealWindowTest):
         self.assertEqual(window["app_id"], DESKTOP_ID)
         self.assertEqual(window["shell"], "xdg_shell")
         self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        # The compositor's close, as from its frame's button, ends the program.
+        s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
+        self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
 
     def test_stroke_with_a_virtual_pointer(self):
         s, _ = self.start()
