@@ -125,7 +125,13 @@ class Wayland(harness.RealWindowTest):
         """A compositor with mixpaint's window in it; the session and the window's node."""
         s = WaylandSession()
         self.addCleanup(s.close)
-        program = s.spawn(["SDL_VIDEODRIVER=wayland", self.mixpaint], "mixpaint")
+        # In a sanitizer build, no leak check here: SDL's Wayland driver and
+        # the EGL drivers it loads, and unloads before the check, keep memory
+        # that nothing frees and that no suppression can name. The X11 tests
+        # check the program's own.
+        asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0") if o)
+        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan, self.mixpaint],
+                          "mixpaint")
 
         def shown():
             if program.poll() is not None:
