@@ -13,7 +13,7 @@ run_packages=(
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev clang clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
+  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick sway grim
   desktop-file-utils appstream mandoc lintian python3 locales fontconfig
 )
 package_packages=(dpkg-dev file binutils)

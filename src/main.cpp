@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<mp::SdlHost> host;
   try {
-    host = mp::SdlHost::Open(kProgramName);
+    host = mp::SdlHost::Open(kProgramName, MIXPAINT_DESKTOP_ID);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;

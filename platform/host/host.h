@@ -49,7 +49,7 @@ struct HostEvent {
     MouseLeave,  // the pointer left the window
     KeyDown,     // key, repeat, mods
     KeyUp,       // key, mods
-    Text,        // text: typed characters (UTF-8)
+    Text,        // text: typed characters (UTF-8), mods: the Ctrl or Alt held
     Activate,    // the window became the active one
     Deactivate,  // another window took the focus
     Geometry,    // the window's state, place or size changed

@@ -224,6 +224,9 @@ void TForm::HandleKeyUp(const HostEvent& e) {
 }
 
 void TForm::HandleText(const HostEvent& e) {
+  // A Ctrl or Alt chord is a command whatever character the layout gives
+  // its key; the key press has done what it does.
+  if ((e.mods & (kModCtrl | kModAlt)) != 0) return;
   for (char32_t ch : DecodeUtf8(e.text)) DeliverChar(ch);
 }
 

@@ -79,13 +79,35 @@ Input K(Key key, unsigned mods = 0) {
 Input T(std::string text) {
   return {Key::None, 0, std::move(text)};
 }
+// A chord under a layout whose key types `layoutText` by itself: the host's
+// text arrives with the chord's keys held, as from a Cyrillic layout.
+Input Chord(Key key, unsigned mods, std::string layoutText) {
+  return {key, mods, std::move(layoutText)};
+}
+
+void HoldModifiers(testing::FormFixture& f, unsigned mods, bool down) {
+  for (const Key modifier : {Key::Shift, Key::Ctrl, Key::Alt}) {
+    if ((mods & ModifierBit(modifier)) == 0) continue;
+    if (down) {
+      f.drive.KeyDown(modifier);
+    } else {
+      f.drive.KeyUp(modifier);
+    }
+  }
+}
 
 void Apply(testing::FormFixture& f, const std::vector<Input>& inputs) {
   for (const Input& in : inputs) {
-    if (in.key != Key::None) {
+    if (in.key == Key::None) {
+      f.drive.Type(in.typed);
+    } else if (in.typed.empty()) {
       f.drive.KeyTap(in.key, in.mods);
     } else {
+      HoldModifiers(f, in.mods, true);
+      f.drive.KeyDown(in.key);
       f.drive.Type(in.typed);
+      f.drive.KeyUp(in.key);
+      HoldModifiers(f, in.mods, false);
     }
   }
 }
@@ -207,6 +229,35 @@ TEST(Edit, EditingSequences) {
        3,
        0},
       {"ctrl+a selects all", "abc", 1, 0, {K(A, kModCtrl)}, "abc", 0, 3, 0},
+      // The chord's key types a letter of its own under these layouts.
+      {"ctrl+a under a Cyrillic layout", "abc", 1, 0, {Chord(A, kModCtrl, "ф")}, "abc", 0, 3, 0},
+      {"ctrl+a under a Greek layout in an empty box",
+       "",
+       0,
+       0,
+       {Chord(A, kModCtrl, "α")},
+       "",
+       0,
+       0,
+       0},
+      {"ctrl+z under a Hebrew layout undoes",
+       "ab",
+       2,
+       0,
+       {T("c"), Chord(KeyFromCode('Z'), kModCtrl, "ז")},
+       "ab",
+       2,
+       0,
+       2},
+      {"alt chords type nothing",
+       "abc",
+       3,
+       0,
+       {Chord(KeyFromCode('Q'), kModAlt, "q"), Chord(Key::D1, kModAlt | kModShift, "!")},
+       "abc",
+       3,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,6 +294,9 @@ TEST(Edit, ClipboardThroughTheHost) {
       {"paste takes the first line", K(V, kModCtrl), "one\r\ntwo", "hello one", "one\r\ntwo", 1},
       {"paste of the same text", K(V, kModCtrl), "world", "hello world", "world", 0},
       {"paste of nothing deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
+      {"ctrl+c under a Cyrillic layout", Chord(C, kModCtrl, "с"), "old", "hello world", "world", 0},
+      {"ctrl+x under a Greek layout", Chord(X, kModCtrl, "χ"), "old", "hello ", "world", 1},
+      {"ctrl+v under a Hebrew layout", Chord(V, kModCtrl, "ה"), "there", "hello there", "there", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

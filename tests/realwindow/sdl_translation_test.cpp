@@ -1,5 +1,6 @@
 // The SDL host's translations that need no display: keys, modifiers and
-// events into the platform's, the frame rule, and Xft.dpi values.
+// events into the platform's, the frame and work-area rules, and Xft.dpi
+// values.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/window_frame.h"
 #include "platform/host/sdl/x11_desktop.h"
+#include "platform/host/work_area.h"
 
 namespace mp {
 namespace {
@@ -82,10 +84,12 @@ TEST(SdlKeys, ModifiersEitherSide) {
   EXPECT_EQ(ModsFromSdl(KMOD_NUM | KMOD_CAPS), 0U);
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0,
+                   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
   e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
@@ -162,6 +166,31 @@ TEST(SdlEvents, KeysTextAndRepeat) {
   EXPECT_FALSE(t.Translate(text));
 }
 
+TEST(SdlEvents, TextCarriesTheChordHeld) {
+  struct Case {
+    Uint16 mod;
+    unsigned textMods;
+  };
+  const Case cases[] = {
+      {KMOD_LCTRL, kModCtrl},       {KMOD_RCTRL, kModCtrl},
+      {KMOD_LALT, kModAlt},         {KMOD_RALT, 0},  // AltGr, which types characters
+      {KMOD_LSHIFT | KMOD_RALT, 0}, {KMOD_NONE, 0},
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xD1\x84");
+  for (const Case& c : cases) {
+    SdlEventTranslator t;
+    // A Cyrillic layout's key A: no Latin letter, so the key's place names it.
+    const auto down = t.Translate(KeyEvent(SDL_KEYDOWN, 0x444, c.mod, 0, SDL_SCANCODE_A));
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->key, Key::A);
+    const auto typed = t.Translate(text);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->mods, c.textMods) << c.mod;
+  }
+}
+
 TEST(SdlEvents, WindowEventsOfThisWindowOnly) {
   SdlEventTranslator t;
   t.SetWindowId(7);
@@ -209,6 +238,34 @@ TEST(WindowFrame, ClientIsOuterLessFrame) {
   EXPECT_EQ(ClientInOuter(TRect::FromSize(0, 0, 10, 10), kDefaultFrame).Width(), 1);
   const TRect huge = ClientInOuter({2147483600, 2147483600, 2147483647, 2147483647}, kDefaultFrame);
   EXPECT_FALSE(huge.IsEmpty());
+}
+
+TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
+  const TRect designed = TRect::FromSize(192, 140, 870, 640);
+  struct Case {
+    const char* what = "";
+    TRect workArea;
+    TRect want;
+  };
+  const Case cases[] = {
+      {"fits", TRect::FromSize(0, 0, 1920, 1080), designed},
+      {"fits exactly", TRect::FromSize(192, 140, 870, 640), designed},
+      {"a laptop's screen: up just enough", TRect::FromSize(0, 0, 1366, 768),
+       TRect::FromSize(192, 128, 870, 640)},
+      {"below a panel on the left and top", TRect::FromSize(300, 200, 1620, 880),
+       TRect::FromSize(300, 200, 870, 640)},
+      {"larger than the work area: its corner on it", TRect::FromSize(10, 20, 800, 600),
+       TRect::FromSize(10, 20, 870, 640)},
+      {"a second screen on the left", TRect::FromSize(-1280, 0, 1280, 1024),
+       TRect::FromSize(-870, 140, 870, 640)},
+      {"no work area known", TRect{}, designed},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitOnWorkArea(designed, c.workArea), c.want) << c.what;
+  }
+  // Nothing a definition stores overflows.
+  const TRect huge{-2147483647, -2147483647, 2147483647, 2147483647};
+  EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)).Left, 0);
 }
 
 TEST(X11Desktop, ResolutionValues) {

@@ -1,5 +1,6 @@
 """The keyboard in a real window: Tab order, typing into the spin field and
-its Up and Down keys, and the clipboard shared with another X client."""
+its Up and Down keys, the clipboard shared with another X client, and the
+editing shortcuts under a layout without Latin letters."""
 
 import harness
 
@@ -41,6 +42,32 @@ class Keyboard(harness.RealWindowTest):
         s.xdotool("key", "ctrl+c")
         harness.wait_until(lambda: s.clipboard() == "3",
                            "xclip to read the readout's text 3 from the clipboard")
+
+    def test_shortcuts_under_a_cyrillic_layout(self):
+        if harness.missing_tools("setxkbmap"):
+            self.skipTest("setxkbmap (x11-xkb-utils) is not installed")
+        s = self.session()
+        s.start_program(self.mixpaint)
+        s.run(["setxkbmap", "ru"])
+        script = []
+
+        def step(xdotool, replay, what):
+            xdotool()
+            script.append(replay)
+            s.wait_client_matches(self.replay.picture("\n".join(script)), what)
+
+        step(lambda: s.xdotool("key", "Tab", "Tab", "Tab", "Tab"), "key Tab 4", "Edit1 focused")
+        step(lambda: s.xdotool("type", "фыв"), "type фыв", "Cyrillic text typed into Edit1")
+        # The keys marked A and C give Cyrillic letters under this layout;
+        # with Ctrl they select all and copy, and type nothing.
+        step(lambda: s.xdotool("key", "ctrl+Cyrillic_ef"), "key ctrl+A",
+             "Ctrl+[A] selecting all under ru")
+        s.xdotool("key", "ctrl+Cyrillic_es")
+        harness.wait_until(lambda: s.clipboard() == "фыв", "Ctrl+[C] to copy under ru")
+
+        s.run(["setxkbmap", "us"])
+        step(lambda: s.xdotool("key", "End", "z"), "key End\ntype z", "z typed under us")
+        step(lambda: s.xdotool("key", "ctrl+a"), "key ctrl+A", "Ctrl+A selecting all under us")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@ class Placement(harness.RealWindowTest):
 
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Form1"',
                       s.run(["xprop", "-id", window, "_NET_WM_NAME"]))
+        # The class is the desktop entry's StartupWMClass, which matches
+        # the window to its launcher.
+        self.assertEqual(self.startup_wm_class(), "mixpaint")
         self.assertIn('WM_CLASS(STRING) = "mixpaint", "mixpaint"',
                       s.run(["xprop", "-id", window, "WM_CLASS"]))
         self.assertEqual(self.window_icon(s, window), self.mainicon())
@@ -42,6 +45,30 @@ class Placement(harness.RealWindowTest):
         harness.wait_until(
             lambda: s.client_rect() == (left + fl, top + ft, width - fl - fr, height - ft - fb),
             "client plus frame to be the designed outer rectangle")
+
+    def test_moved_onto_a_screen_too_small_for_the_designed_place(self):
+        left, top, width, height = harness.DESIGNED_OUTER
+        fl, ft, fr, fb = harness.DEFAULT_FRAME
+        cases = [
+            ("a 1366 x 768 laptop: up just enough", (1366, 768), (left, 768 - height)),
+            ("smaller than the window: its corner on the screen", (800, 600), (0, 0)),
+        ]
+        for what, screen, (want_left, want_top) in cases:
+            with self.subTest(what):
+                s = self.session(screen=screen)
+                s.start_program(self.mixpaint)
+                # Moved, never resized.
+                harness.wait_until(
+                    lambda: s.client_rect() == (want_left + fl, want_top + ft,
+                                                width - fl - fr, height - ft - fb),
+                    "the window at (%d, %d) on a %d x %d screen" % (
+                        want_left, want_top, screen[0], screen[1]))
+                s.close()
+
+    def startup_wm_class(self):
+        path = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "data", "org.mixpaint.mixpaint.desktop")
+        with open(path, encoding="utf-8") as f:
+            return re.search(r"^StartupWMClass=(.*)$", f.read(), re.M).group(1)
 
     def window_icon(self, s, window):
         """_NET_WM_ICON as (width, height, RGBA bytes)."""

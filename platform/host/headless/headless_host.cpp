@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/host/work_area.h"
+
 namespace mp {
 
 HeadlessHost::HeadlessHost(HeadlessSettings settings) : m_settings(std::move(settings)) {}
@@ -14,7 +16,8 @@ void HeadlessHost::CreateWindow(const WindowRequest& request) {
     m_icon = *request.icon;
     m_hasIcon = true;
   }
-  m_normalOuter = request.outer;
+  m_normalOuter = FitOnWorkArea(
+      request.outer, TRect::FromSize(0, 0, m_settings.screen.Width, m_settings.screen.Height));
 }
 
 TSize HeadlessHost::ClientFor(const TRect& outer) const {

@@ -49,6 +49,7 @@ std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       m_mods = ModsFromSdl(event.key.keysym.mod);
+      m_chordMods = ChordModsFromSdl(event.key.keysym.mod);
       const Key key = KeyFromSdl(event.key.keysym);
       if (key == Key::None) return std::nullopt;
       HostEvent e =
@@ -61,6 +62,9 @@ std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       HostEvent e = OfType(HostEvent::Type::Text);
       e.text = event.text.text;  // SDL ends it with a NUL within its buffer
+      // The text of a Ctrl chord under a non-Latin layout ("ф" for Ctrl+A
+      // under a Russian one) comes with the chord, so the window can drop it.
+      e.mods = m_chordMods;
       if (e.text.empty()) return std::nullopt;
       return e;
     }
@@ -83,6 +87,7 @@ std::optional<HostEvent> SdlEventTranslator::TranslateWindowEvent(const SDL_Wind
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // Keys may have gone down or up while another window had the keyboard.
       m_mods = ModsFromSdl(static_cast<Uint16>(SDL_GetModState()));
+      m_chordMods = ChordModsFromSdl(static_cast<Uint16>(SDL_GetModState()));
       return OfType(HostEvent::Type::Activate);
     case SDL_WINDOWEVENT_FOCUS_LOST: return OfType(HostEvent::Type::Deactivate);
     case SDL_WINDOWEVENT_CLOSE: return OfType(HostEvent::Type::Close);

@@ -28,6 +28,8 @@ class SdlEventTranslator {
   // The modifier keys as of the last key event handled, so a click that
   // follows a key press in the queue sees that key's state.
   unsigned m_mods = 0;
+  // Those of them that make the text typed with them a command's (sdl_keys.h).
+  unsigned m_chordMods = 0;
 };
 
 }  // namespace mp

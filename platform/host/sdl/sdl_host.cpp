@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/surface_copy.h"
@@ -15,6 +16,7 @@
 #include "platform/host/sdl/x11_desktop.h"
 #include "platform/host/sdl/x11_lost_display.h"
 #include "platform/host/sdl/x11_pointer.h"
+#include "platform/host/work_area.h"
 
 namespace mp {
 
@@ -45,6 +47,16 @@ std::string CannotOpenReason() {
   return reason;
 }
 
+// The work area of the display that holds the point, or of the first one;
+// empty when SDL knows none.
+TRect WorkAreaAt(TPoint p) {
+  const SDL_Point point{p.X, p.Y};
+  const int display = std::max(0, SDL_GetPointDisplayIndex(&point));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+  return TRect::FromSize(usable.x, usable.y, usable.w, usable.h);
+}
+
 // SDL's text, which the caller frees.
 std::string TakeSdlText(char* text) {
   std::string result = text != nullptr ? text : "";
@@ -56,10 +68,8 @@ std::string TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName) {
-  // SDL's software window surface: we draw every pixel ourselves, and the
-  // GPU path would load a whole software OpenGL stack for nothing.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
+                                       const std::string& desktopId) {
   // A desktop program lets the compositor and the screensaver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -74,6 +84,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  // The xdg-shell app id, which SDL reads from its environment when the
+  // video starts; a value the user set there stays.
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
@@ -81,6 +94,15 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName) {
   }
   // After SDL's start, so that no handler of SDL's replaces ours.
   EndProcessWhenDisplayLost(programName);
+  // On X11, SDL's own software window surface: we draw every pixel
+  // ourselves, and the GPU path would load a whole software OpenGL stack for
+  // nothing. SDL's Wayland driver has no such surface (asking for one fails,
+  // and the window never gets a buffer), so there the window surface goes
+  // through SDL's renderer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_x11 = X11Desktop::Open();
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
@@ -97,12 +119,13 @@ SdlHost::~SdlHost() {
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
-  m_designedOuter = request.outer;
+  m_designedOuter =
+      FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
   m_placedFor = kDefaultFrame;
   m_keepDesignedPlace = true;
   SDL_SetHint(SDL_HINT_APP_NAME, request.windowClass.c_str());
   // Until the window manager tells its frame, assume the default one.
-  const TRect client = ClientInOuter(request.outer, kDefaultFrame);
+  const TRect client = ClientInOuter(m_designedOuter, kDefaultFrame);
   m_window = SDL_CreateWindow(request.caption.c_str(), client.Left, client.Top, client.Width(),
                               client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (m_window == nullptr) {

@@ -21,7 +21,11 @@ class SdlHost final : public Host {
   // Connects to the desktop; throws std::runtime_error with one line naming
   // the reason when there is no display to open a window on. Losing the
   // display later ends the process with one line that `programName` begins.
-  static std::unique_ptr<SdlHost> Open(const std::string& programName);
+  // `desktopId` names the program's desktop entry (its file name less
+  // ".desktop"): a Wayland shell matches the window to its launcher and icon
+  // by it.
+  static std::unique_ptr<SdlHost> Open(const std::string& programName,
+                                       const std::string& desktopId);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -56,6 +60,8 @@ class SdlHost final : public Host {
   std::optional<HostEvent> Translate(const SDL_Event& event);
 
   SDL_Window* m_window = nullptr;
+  // The designed outer rectangle, moved onto the work area where it does
+  // not fit there.
   TRect m_designedOuter;
   // The frame the window was placed for, and whether it still waits for
   // the window manager's own.

@@ -126,4 +126,8 @@ unsigned ModsFromSdl(Uint16 mod) {
          ((mod & KMOD_ALT) != 0 ? unsigned{kModAlt} : 0U);
 }
 
+unsigned ChordModsFromSdl(Uint16 mod) {
+  return ModsFromSdl(static_cast<Uint16>(mod & (KMOD_CTRL | KMOD_LALT)));
+}
+
 }  // namespace mp

@@ -16,4 +16,9 @@ Key KeyFromSdl(const SDL_Keysym& keysym);
 // KeyMod bits for SDL's modifier state.
 unsigned ModsFromSdl(Uint16 mod);
 
+// The KeyMod bits that make a key press a command instead of typing: Ctrl
+// and the left Alt. The right Alt is left out, since it is AltGr on many
+// layouts and types characters.
+unsigned ChordModsFromSdl(Uint16 mod);
+
 }  // namespace mp
