@@ -1,6 +1,7 @@
 #include "platform/controls/spin_edit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +146,14 @@ void TSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const Part part = m_pressed;
   SetHot(PartAt(x, y));
   if (m_press.Release(PartAt(x, y) == part)) Step(part);
+}
+
+bool TSpinEdit::MouseWheel(TShiftState /*shift*/, int dx, int dy) {
+  if (dx != 0) return false;
+  for (long long n = std::abs(static_cast<long long>(dy)); n > 0; --n) {
+    Step(dy > 0 ? Part::Up : Part::Down);
+  }
+  return true;
 }
 
 void TSpinEdit::MouseLeave() {

@@ -47,6 +47,7 @@ struct HostEvent {
     MouseDown,   // x, y, button, mods
     MouseUp,     // x, y, button, mods
     MouseLeave,  // the pointer left the window
+    Wheel,       // x, y, wheelX, wheelY, mods
     KeyDown,     // key, repeat, mods
     KeyUp,       // key, mods
     Text,        // text: typed characters (UTF-8)
@@ -60,6 +61,9 @@ struct HostEvent {
   int x = 0;  // client pixels
   int y = 0;
   TMouseButton button = mbLeft;
+  // Whole notches of the wheel: y > 0 away from the user, x > 0 to the right.
+  int wheelX = 0;
+  int wheelY = 0;
   Key key = Key::None;
   bool repeat = false;
   unsigned mods = 0;  // KeyMod bits

@@ -85,6 +85,10 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The wheel turned over the control by whole notches (dy > 0 away from the
+  // user, dx > 0 to the right), one axis at a time. Returns whether the
+  // control took it; what it does not take goes on to the window.
+  virtual bool MouseWheel(TShiftState /*shift*/, int /*dx*/, int /*dy*/) { return false; }
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
   // The mouse capture this control held was taken away.

@@ -97,6 +97,7 @@ class TForm : public TWinControl {
   void HandleMouseDown(const HostEvent& e);
   void HandleMouseUp(const HostEvent& e);
   void HandleMouseMove(const HostEvent& e);
+  void HandleWheel(const HostEvent& e);
   void HandleKeyDown(const HostEvent& e);
   void HandleKeyUp(const HostEvent& e);
   void HandleText(const HostEvent& e);

@@ -30,6 +30,7 @@ enum class Op {
   Up,
   Click,
   Drag,
+  Wheel,
   Key,
   KeyDown,
   KeyUp,

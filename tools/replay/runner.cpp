@@ -53,7 +53,8 @@ void Runner::Execute(const Command& c) {
     case Op::Down:
     case Op::Up:
     case Op::Click:
-    case Op::Drag: Mouse(c); break;
+    case Op::Drag:
+    case Op::Wheel: Mouse(c); break;
     case Op::Key:
     case Op::KeyDown:
     case Op::KeyUp:
@@ -156,6 +157,7 @@ void Runner::Mouse(const Command& c) {
       m_driver->Release(mbLeft);
       break;
     }
+    case Op::Wheel: m_driver->Wheel(c.numbers[0], c.numbers[1]); break;
     default: break;
   }
 }
