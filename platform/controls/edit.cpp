@@ -263,6 +263,10 @@ void TEdit::KeyPress(char32_t& ch) {
   ReplaceSelection(std::u32string_view(&ch, 1), true);
 }
 
+CursorShape TEdit::CursorAt(int /*x*/, int /*y*/) const {
+  return CursorShape::IBeam;
+}
+
 void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
     NoteInput();

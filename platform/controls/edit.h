@@ -59,6 +59,7 @@ class TEdit : public TWinControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  [[nodiscard]] CursorShape CursorAt(int x, int y) const override;
   void MouseEnter() override { Invalidate(); }
   void MouseLeave() override { Invalidate(); }
   void CaptureLost() override { m_selecting = false; }

@@ -148,6 +148,10 @@ void TSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (m_press.Release(PartAt(x, y) == part)) Step(part);
 }
 
+CursorShape TSpinEdit::CursorAt(int x, int y) const {
+  return ArrowColumn().Contains({x, y}) ? CursorShape::Arrow : TEdit::CursorAt(x, y);
+}
+
 bool TSpinEdit::MouseWheel(TShiftState /*shift*/, int dx, int dy) {
   if (dx != 0) return false;
   for (long long n = std::abs(static_cast<long long>(dy)); n > 0; --n) {

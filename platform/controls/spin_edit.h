@@ -47,6 +47,8 @@ class TSpinEdit : public TEdit {
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool MouseWheel(TShiftState shift, int dx, int dy) override;
+  // The arrow over the arrow buttons, the I-beam over the text.
+  [[nodiscard]] CursorShape CursorAt(int x, int y) const override;
   void MouseLeave() override;
   void CaptureLost() override;
   void Paint(Painter& painter) override;

@@ -20,6 +20,14 @@ enum class WindowState { Normal, Maximized, Minimized };
 // The show command given to the process at start.
 enum class ShowCommand { None, Normal, Maximized, MinNoActive };
 
+// The pointer's shapes: the I-beam over text that can be selected, the arrow
+// everywhere else.
+enum class CursorShape { Arrow, IBeam };
+
+// The desktop's two texts to paste: the clipboard (copy and paste) and the
+// primary selection (what the user last selected, pasted by a middle click).
+enum class Selection { Clipboard, Primary };
+
 struct FrameExtents {
   int left = 0;
   int top = 0;
@@ -95,10 +103,11 @@ class Host {
   [[nodiscard]] virtual std::int64_t NowMs() const = 0;
 
   // Mouse input keeps coming to the window while captured, wherever the
-  // pointer is.
-  virtual void SetCapture(bool captured) = 0;
-  virtual std::string ClipboardText() = 0;
-  virtual void SetClipboardText(const std::string& text) = 0;
+  // pointer is; over the window the pointer shows `shape`. Called when either
+  // changes.
+  virtual void SetPointer(bool captured, CursorShape shape) = 0;
+  virtual std::string ClipboardText(Selection which) = 0;
+  virtual void SetClipboardText(Selection which, const std::string& text) = 0;
   virtual void Beep() = 0;
   [[nodiscard]] virtual HostEnvironment Environment() const = 0;
   // A modal message box with a stop icon and an OK button.

@@ -79,6 +79,29 @@ void TForm::HandleEvent(const HostEvent& e) {
       if (OnCloseRequest) OnCloseRequest();
       break;
   }
+  switch (e.type) {
+    case HostEvent::Type::MouseMove:
+    case HostEvent::Type::MouseDown:
+    case HostEvent::Type::MouseUp:
+    case HostEvent::Type::MouseLeave:
+    case HostEvent::Type::Wheel: UpdatePointer(); break;  // what is under the pointer may differ
+    default: break;
+  }
+}
+
+void TForm::UpdatePointer() {
+  CursorShape shape = CursorShape::Arrow;
+  const TControl* over = m_capture;
+  if (over == nullptr && m_pointer) over = ControlAt(*m_pointer);
+  if (over != nullptr && over != this && m_pointer) {
+    const TPoint rel = ToControl(*over, *m_pointer);
+    shape = over->CursorAt(rel.X, rel.Y);
+  }
+  const bool captured = m_capture != nullptr;
+  if (shape == m_cursor && captured == m_hostCaptured) return;
+  m_cursor = shape;
+  m_hostCaptured = captured;
+  if (m_host != nullptr) m_host->SetPointer(captured, shape);
 }
 
 TShiftState TForm::ShiftFor(unsigned mods) const {

@@ -204,6 +204,7 @@ const auto& Commands() {
     {"keyup",      KeyUp,       "keyup NAME",                             1, 1, false, ReadKeyUp},
     {"type",       Type,        "type TEXT",                              0, 0, true,  ReadText},
     {"clipboard",  Clipboard,   "clipboard TEXT",                         0, 0, true,  ReadText},
+    {"primary",    Primary,     "primary TEXT",                           0, 0, true,  ReadText},
     {"wait",       Wait,        "wait MS",                                1, 1, false, ReadWait},
     {"resize",     Resize,      "resize W H",                             2, 2, false, ReadResize},
     {"maximize",   Maximize,    "maximize",                               0, 0, false, NoArguments},

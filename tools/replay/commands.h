@@ -36,6 +36,7 @@ enum class Op {
   KeyUp,
   Type,
   Clipboard,
+  Primary,
   Wait,
   Resize,
   Maximize,

@@ -59,7 +59,8 @@ void Runner::Execute(const Command& c) {
     case Op::KeyDown:
     case Op::KeyUp:
     case Op::Type: Keyboard(c); break;
-    case Op::Clipboard: m_host->SetClipboardText(c.text); break;
+    case Op::Clipboard: m_host->SetClipboardText(Selection::Clipboard, c.text); break;
+    case Op::Primary: m_host->SetClipboardText(Selection::Primary, c.text); break;
     case Op::Wait: m_driver->Wait(c.numbers[0]); break;
     case Op::Resize: m_driver->Resize(c.numbers[0], c.numbers[1]); break;
     case Op::Maximize:

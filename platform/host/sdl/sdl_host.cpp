@@ -87,6 +87,8 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
 }
 
 SdlHost::~SdlHost() {
+  if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
+  if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_x11.reset();
   SDL_Quit();
@@ -233,19 +235,35 @@ std::int64_t SdlHost::NowMs() const {
   return static_cast<std::int64_t>(SDL_GetTicks64());
 }
 
-void SdlHost::SetCapture(bool captured) {
+void SdlHost::SetPointer(bool captured, CursorShape shape) {
   // On X11 the press that asks for the capture holds the pointer already
   // (x11_pointer.h).
-  if (m_x11Pointer.Attached()) return;
-  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+  if (captured != m_captured && !m_x11Pointer.Attached()) {
+    SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+  }
+  m_captured = captured;
+  if (shape == m_shape) return;
+  m_shape = shape;
+  SDL_Cursor*& cursor = shape == CursorShape::IBeam ? m_ibeam : m_arrow;
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(shape == CursorShape::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  // Without the desktop's shape the pointer keeps the one it has.
+  if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
-std::string SdlHost::ClipboardText() {
-  return TakeSdlText(SDL_GetClipboardText());
+std::string SdlHost::ClipboardText(Selection which) {
+  return TakeSdlText(which == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                 : SDL_GetClipboardText());
 }
 
-void SdlHost::SetClipboardText(const std::string& text) {
-  SDL_SetClipboardText(text.c_str());
+void SdlHost::SetClipboardText(Selection which, const std::string& text) {
+  if (which == Selection::Primary) {
+    SDL_SetPrimarySelectionText(text.c_str());
+  } else {
+    SDL_SetClipboardText(text.c_str());
+  }
 }
 
 void SdlHost::Beep() {
