@@ -181,6 +181,10 @@ void TSpinEdit::KeyDown(Key& key, TShiftState shift) {
   TEdit::KeyDown(key, shift);
 }
 
+bool TSpinEdit::AcceptsPasted(char32_t ch) const {
+  return AcceptsTyped(ch, DecimalSeparator());
+}
+
 void TSpinEdit::KeyPress(char32_t& ch) {
   if (!AcceptsTyped(ch, DecimalSeparator())) {
     ch = 0;

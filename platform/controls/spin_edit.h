@@ -54,6 +54,7 @@ class TSpinEdit : public TEdit {
   void Paint(Painter& painter) override;
   [[nodiscard]] TRect TextArea() const override;
   [[nodiscard]] bool UserCanEdit() const override { return m_editorEnabled; }
+  [[nodiscard]] bool AcceptsPasted(char32_t ch) const override;
 
   // The arrow column inside the border, and its two halves.
   [[nodiscard]] TRect ArrowColumn() const;
