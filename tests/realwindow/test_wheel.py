@@ -9,13 +9,13 @@ UP, DOWN, LEFT, RIGHT = "4", "5", "6", "7"
 
 
 class Wheel(harness.RealWindowTest):
-    def turn(self, s, script, x, y, button, notches):
+    def turn(self, s, x, y, button, notches):
         sx, sy = s.to_screen(x, y)
         s.xdotool("mousemove", str(sx), str(sy), "click", "--repeat", str(notches),
                   "--delay", "30", button)
 
     def step(self, s, script, x, y, button, notches, replay, what):
-        self.turn(s, script, x, y, button, notches)
+        self.turn(s, x, y, button, notches)
         script.append("move %d %d\n%s" % (x, y, replay))
         s.wait_client_matches(self.replay.picture("\n".join(script)), what)
 

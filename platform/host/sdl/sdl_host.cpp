@@ -123,6 +123,8 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     }
   }
   m_translator->SetWindowId(SDL_GetWindowID(m_window));
+  // The desktop's arrow from the start, not the pointer of the screen behind.
+  ShowCursor(CursorShape::Arrow);
   SDL_StartTextInput();
 }
 
@@ -242,7 +244,10 @@ void SdlHost::SetPointer(bool captured, CursorShape shape) {
     SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
   }
   m_captured = captured;
-  if (shape == m_shape) return;
+  if (shape != m_shape) ShowCursor(shape);
+}
+
+void SdlHost::ShowCursor(CursorShape shape) {
   m_shape = shape;
   SDL_Cursor*& cursor = shape == CursorShape::IBeam ? m_ibeam : m_arrow;
   if (cursor == nullptr) {

@@ -52,6 +52,8 @@ class SdlHost final : public Host {
   // Sizes and places the window so that client plus frame is the designed
   // outer rectangle, once the window manager's frame is known.
   void PlaceForFrame();
+  // The desktop's pointer shape over the window.
+  void ShowCursor(CursorShape shape);
   // The platform event for one of SDL's, if any.
   std::optional<HostEvent> Translate(const SDL_Event& event);
 
