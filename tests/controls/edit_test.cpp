@@ -466,6 +466,23 @@ TEST(Edit, AMiddleClickPastesThePrimarySelectionWhereItLands) {
   EXPECT_EQ(fx.edit->Text(), "one two");
 }
 
+// The I-beam over the box, the arrow off it, and kept by a press that
+// selects out of it; the host hears only of the changes, not of every move.
+TEST(Edit, TheIBeamShowsOverTheBoxAndOnlyChangesAreTold) {
+  EditFixture fx("some text");
+  const int before = fx.f.host.PointerCalls();
+  for (int x = 2; x < kWidth - 2; x += 7) fx.MoveTo(x, 10);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::IBeam);
+  EXPECT_EQ(fx.f.host.PointerCalls(), before + 1);
+  fx.f.drive.Press(mbLeft);  // the capture: told with the shape
+  fx.MoveTo(kWidth + 30, 10);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::IBeam);
+  fx.f.drive.Release(mbLeft);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::Arrow);
+  EXPECT_FALSE(fx.f.host.Captured());
+  EXPECT_EQ(fx.f.host.PointerCalls(), before + 3);
+}
+
 TEST(Edit, LongTextScrollsToKeepTheCaretInView) {
   EditFixture fx;
   fx.edit->SetWidth(40);

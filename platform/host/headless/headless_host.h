@@ -32,6 +32,7 @@ class HeadlessHost final : public Host {
   void SetPointer(bool captured, CursorShape shape) override {
     m_captured = captured;
     m_cursor = shape;
+    ++m_pointerCalls;
   }
   std::string ClipboardText(Selection which) override { return TextOf(which); }
   void SetClipboardText(Selection which, const std::string& text) override { TextOf(which) = text; }
@@ -54,6 +55,8 @@ class HeadlessHost final : public Host {
   [[nodiscard]] const std::vector<std::string>& Messages() const { return m_messages; }
   [[nodiscard]] bool Captured() const { return m_captured; }
   [[nodiscard]] CursorShape Cursor() const { return m_cursor; }
+  // How often the window told the capture or the pointer's shape.
+  [[nodiscard]] int PointerCalls() const { return m_pointerCalls; }
   // The clipboard, as another application copies to it and pastes from it.
   [[nodiscard]] std::string ClipboardText() { return TextOf(Selection::Clipboard); }
   void SetClipboardText(const std::string& text) { TextOf(Selection::Clipboard) = text; }
@@ -80,6 +83,7 @@ class HeadlessHost final : public Host {
   bool m_visible = false;
   bool m_captured = false;
   CursorShape m_cursor = CursorShape::Arrow;
+  int m_pointerCalls = 0;
   std::int64_t m_now = 0;
   std::deque<HostEvent> m_queue;
   std::string m_clipboard;
