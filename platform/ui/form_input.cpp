@@ -238,7 +238,6 @@ void TForm::HandleMouseMove(const HostEvent& e) {
 // capture; each axis the control does not take scrolls the window.
 void TForm::HandleWheel(const HostEvent& e) {
   const TPoint p{e.x, e.y};
-  m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);
   TControl* target = m_capture != nullptr ? m_capture : ControlAt(p);
   if (target == this) target = nullptr;
@@ -249,8 +248,6 @@ void TForm::HandleWheel(const HostEvent& e) {
   };
   offer(0, std::clamp(e.wheelY, -kMaxWheelNotches, kMaxWheelNotches));
   offer(std::clamp(e.wheelX, -kMaxWheelNotches, kMaxWheelNotches), 0);
-  // The window may have scrolled another control under the pointer.
-  if (m_capture == nullptr) SetHovered(ControlAt(p));
 }
 
 void TForm::HandleKeyDown(const HostEvent& e) {
