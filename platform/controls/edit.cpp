@@ -147,8 +147,18 @@ void TEdit::ReplaceSelection(std::u32string_view with, bool typing) {
 }
 
 void TEdit::MoveCaret(int to, bool extend) {
+  const int anchor = m_buffer.Anchor();
+  const int caret = m_buffer.Caret();
   m_buffer.MoveCaret(to, extend);
+  // Only the user moves the caret; a selection of theirs that changed is offered.
+  if (extend && (anchor != m_buffer.Anchor() || caret != m_buffer.Caret())) OfferPrimary();
   SelectionChanged();
+}
+
+void TEdit::OfferPrimary() const {
+  if (m_buffer.HasSelection()) {
+    SetClipboardText(EncodeUtf8(m_buffer.SelectedText()), Selection::Primary);
+  }
 }
 
 void TEdit::DeleteBackward() {
@@ -185,10 +195,26 @@ void TEdit::CutToClipboard() {
 void TEdit::PasteFromClipboard() {
   // Off a window there is no clipboard to paste from.
   if (!UserCanEdit() || Application() == nullptr) return;
-  const std::string clip = ClipboardText();
-  // A single line takes the clipboard's first line only.
-  const std::string_view line = std::string_view(clip).substr(0, clip.find_first_of("\r\n"));
-  ReplaceSelection(Decode(line));
+  PasteLine(ClipboardText(), false);
+}
+
+void TEdit::PastePrimaryAt(int x) {
+  if (!UserCanEdit() || Application() == nullptr) return;
+  m_buffer.MoveCaret(Line().IndexAt(LineX(x)), false);
+  PasteLine(ClipboardText(Selection::Primary), true);
+}
+
+void TEdit::PasteLine(const std::string& text, bool filtered) {
+  // A single line takes the text's first line only.
+  std::u32string line = Decode(std::string_view(text).substr(0, text.find_first_of("\r\n")));
+  if (filtered) {
+    const auto refused = std::remove_if(line.begin(), line.end(),
+                                        [this](char32_t ch) { return !AcceptsPasted(ch); });
+    // What the field would refuse typed it refuses pasted, with one beep.
+    if (refused != line.end()) Beep();
+    line.erase(refused, line.end());
+  }
+  ReplaceSelection(line);
 }
 
 void TEdit::UndoLast() {
@@ -250,7 +276,10 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
 void TEdit::KeyPress(char32_t& ch) {
   NoteInput();
   switch (ch) {
-    case CtrlChar('A'): SelectAll(); return;
+    case CtrlChar('A'):
+      SelectAll();
+      OfferPrimary();
+      return;
     case CtrlChar('C'): CopyToClipboard(); return;
     case U'\b': DeleteBackward(); return;  // Backspace
     case CtrlChar('V'): PasteFromClipboard(); return;
@@ -263,6 +292,10 @@ void TEdit::KeyPress(char32_t& ch) {
   ReplaceSelection(std::u32string_view(&ch, 1), true);
 }
 
+CursorShape TEdit::CursorAt(int /*x*/, int /*y*/) const {
+  return CursorShape::IBeam;
+}
+
 void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
     NoteInput();
@@ -271,11 +304,15 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
       const auto [first, last] = m_buffer.WordAt(Line().CharAt(LineX(x)));
       m_buffer.Select(first, last);
       m_selecting = false;
+      OfferPrimary();
       SelectionChanged();
     } else {
       MoveCaret(Line().IndexAt(LineX(x)), shift.Contains(ssShift));
       m_selecting = true;
     }
+  } else if (button == mbMiddle) {
+    NoteInput();
+    PastePrimaryAt(x);
   }
   TWinControl::MouseDown(button, shift, x, y);
 }

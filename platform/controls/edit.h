@@ -12,6 +12,10 @@
 //   caret where the click or the last visit left it.
 // - Color (clWindow by default) fills the background, behind the text too;
 //   the text keeps clWindowText whatever the Color.
+// - What the user selects (with the mouse, Shift and the arrows, a double
+//   click or Ctrl+A) becomes the desktop's primary selection; a selection
+//   the program makes (all the text on focus by Tab) does not. A middle
+//   click pastes the primary selection where it lands, selecting nothing.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
 //   (arrows, Home, End, Delete, Insert) on the key press.
@@ -59,6 +63,7 @@ class TEdit : public TWinControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  [[nodiscard]] CursorShape CursorAt(int x, int y) const override;
   void MouseEnter() override { Invalidate(); }
   void MouseLeave() override { Invalidate(); }
   void CaptureLost() override { m_selecting = false; }
@@ -75,6 +80,9 @@ class TEdit : public TWinControl {
   [[nodiscard]] virtual bool UserCanEdit() const { return true; }
   // Input arrived: the caret shows at once and blinks afresh.
   void NoteInput();
+  // Whether a character of a middle click's paste goes in (the spin field
+  // takes what may be typed into it).
+  [[nodiscard]] virtual bool AcceptsPasted(char32_t /*ch*/) const { return true; }
 
  private:
   // The text laid out in the current font.
@@ -90,6 +98,11 @@ class TEdit : public TWinControl {
   void CopyToClipboard() const;
   void CutToClipboard();
   void PasteFromClipboard();
+  void PastePrimaryAt(int x);
+  // The first line of `text` in place of the selection.
+  void PasteLine(const std::string& text, bool filtered);
+  // The user's selection becomes the primary selection.
+  void OfferPrimary() const;
   void UndoLast();
   void MoveCaret(int to, bool extend);
 

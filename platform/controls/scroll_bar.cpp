@@ -1,5 +1,7 @@
 #include "platform/controls/scroll_bar.h"
 
+#include <cstdlib>
+
 #include "platform/theme/scroll_bar_theme.h"
 
 namespace mp {
@@ -83,6 +85,20 @@ void TScrollBar::MouseMove(TShiftState shift, int x, int y) {
 void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TWinControl::MouseUp(button, shift, x, y);
   if (button == mbLeft) m_mouse.Release({x, y});
+}
+
+// Each notch is one arrow click's step, with its own OnChange; the turn ends
+// where the bar does.
+bool TScrollBar::MouseWheel(TShiftState /*shift*/, int dx, int dy) {
+  if (dx != 0 && m_kind != sbHorizontal) return false;
+  const int forward = dx != 0 ? dx : -dy;
+  const ScrollPart part = forward > 0 ? ScrollPart::LineForward : ScrollPart::LineBack;
+  for (long long n = std::abs(static_cast<long long>(forward)); n > 0; --n) {
+    const int before = m_position;
+    Step(part);
+    if (m_position == before) break;
+  }
+  return true;
 }
 
 void TScrollBar::MouseLeave() {

@@ -8,6 +8,8 @@
 //                          the same way until the thumb reaches the pointer
 //   thumb drag             the position under the thumb, live, snapping back
 //                          to the start while too far across from the bar
+//   wheel                  a line back (a notch away from the user, or to the
+//                          left on a horizontal bar) or forward, a notch each
 //   keys while focused     Left/Up, Right/Down, PageUp, PageDown, Home (Min),
 //                          End (the largest position); key repeat acts too
 // OnChange follows a request only when the position changed, after it is
@@ -55,6 +57,7 @@ class TScrollBar : public TWinControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool MouseWheel(TShiftState shift, int dx, int dy) override;
   void MouseLeave() override;
   void CaptureLost() override;
   void KeyDown(Key& key, TShiftState shift) override;

@@ -1,6 +1,7 @@
 #include "platform/controls/spin_edit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +148,18 @@ void TSpinEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (m_press.Release(PartAt(x, y) == part)) Step(part);
 }
 
+CursorShape TSpinEdit::CursorAt(int x, int y) const {
+  return ArrowColumn().Contains({x, y}) ? CursorShape::Arrow : TEdit::CursorAt(x, y);
+}
+
+bool TSpinEdit::MouseWheel(TShiftState /*shift*/, int dx, int dy) {
+  if (dx != 0) return false;
+  for (long long n = std::abs(static_cast<long long>(dy)); n > 0; --n) {
+    Step(dy > 0 ? Part::Up : Part::Down);
+  }
+  return true;
+}
+
 void TSpinEdit::MouseLeave() {
   SetHot(Part::None);
   TEdit::MouseLeave();
@@ -166,6 +179,10 @@ void TSpinEdit::KeyDown(Key& key, TShiftState shift) {
     key = Key::None;
   }
   TEdit::KeyDown(key, shift);
+}
+
+bool TSpinEdit::AcceptsPasted(char32_t ch) const {
+  return AcceptsTyped(ch, DecimalSeparator());
 }
 
 void TSpinEdit::KeyPress(char32_t& ch) {

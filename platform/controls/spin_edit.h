@@ -3,6 +3,8 @@
 // Choices a user meets:
 // - A step (an arrow button or the Up and Down keys) writes the new number
 //   and selects it all, so that typing replaces it, as after AutoSelect.
+// - A notch of the wheel over the field is an Up (away from the user) or a
+//   Down key press.
 // - MinValue and MaxValue limit Value, SetValue, the steps and the text left
 //   behind when focus goes, but only while MinValue < MaxValue; otherwise
 //   (both 0 by default) nothing is limited and nothing is ever rewritten.
@@ -44,11 +46,15 @@ class TSpinEdit : public TEdit {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool MouseWheel(TShiftState shift, int dx, int dy) override;
+  // The arrow over the arrow buttons, the I-beam over the text.
+  [[nodiscard]] CursorShape CursorAt(int x, int y) const override;
   void MouseLeave() override;
   void CaptureLost() override;
   void Paint(Painter& painter) override;
   [[nodiscard]] TRect TextArea() const override;
   [[nodiscard]] bool UserCanEdit() const override { return m_editorEnabled; }
+  [[nodiscard]] bool AcceptsPasted(char32_t ch) const override;
 
   // The arrow column inside the border, and its two halves.
   [[nodiscard]] TRect ArrowColumn() const;

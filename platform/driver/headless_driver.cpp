@@ -68,6 +68,18 @@ void HeadlessDriver::Click(TMouseButton button, int x, int y) {
   Release(button);
 }
 
+void HeadlessDriver::Wheel(int dx, int dy) {
+  if (!Reaches(m_pointer)) return;
+  SyncPointer();
+  HostEvent e;
+  e.type = HostEvent::Type::Wheel;
+  e.x = m_pointer.X;
+  e.y = m_pointer.Y;
+  e.wheelX = dx;
+  e.wheelY = dy;
+  Post(e, m_heldMods);
+}
+
 // --- the keyboard ------------------------------------------------------------
 
 char32_t HeadlessDriver::PrintableFor(Key key, bool shift) {

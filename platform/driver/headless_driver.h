@@ -5,7 +5,8 @@
 // The rules, kept here and nowhere else:
 // - the pointer reaches the window only inside its client area, or anywhere
 //   while a press holds the capture; a minimised window gets none of it;
-// - a press into an inactive window activates it first;
+// - a press into an inactive window activates it first; the wheel reaches it
+//   without activating it;
 // - keys and typed text reach the window only while it is active; the
 //   modifier keys held go with every event;
 // - minimising deactivates the window; restoring it from there activates it
@@ -34,6 +35,9 @@ class HeadlessDriver {
   void Press(TMouseButton button);
   void Release(TMouseButton button);
   void Click(TMouseButton button, int x, int y);
+  // The wheel turns by whole notches where the pointer is (dy > 0 away from
+  // the user, dx > 0 to the right); it reaches an inactive window too.
+  void Wheel(int dx, int dy);
 
   // --- the keyboard
   // A key press with the modifiers `mods` held for it on top of those held

@@ -20,6 +20,14 @@ enum class WindowState { Normal, Maximized, Minimized };
 // The show command given to the process at start.
 enum class ShowCommand { None, Normal, Maximized, MinNoActive };
 
+// The pointer's shapes: the I-beam over text that can be selected, the arrow
+// everywhere else.
+enum class CursorShape { Arrow, IBeam };
+
+// The desktop's two texts to paste: the clipboard (copy and paste) and the
+// primary selection (what the user last selected, pasted by a middle click).
+enum class Selection { Clipboard, Primary };
+
 struct FrameExtents {
   int left = 0;
   int top = 0;
@@ -47,6 +55,7 @@ struct HostEvent {
     MouseDown,   // x, y, button, mods
     MouseUp,     // x, y, button, mods
     MouseLeave,  // the pointer left the window
+    Wheel,       // x, y, wheelX, wheelY, mods
     KeyDown,     // key, repeat, mods
     KeyUp,       // key, mods
     Text,        // text: typed characters (UTF-8), mods: the Ctrl or Alt held
@@ -60,6 +69,9 @@ struct HostEvent {
   int x = 0;  // client pixels
   int y = 0;
   TMouseButton button = mbLeft;
+  // Whole notches of the wheel: y > 0 away from the user, x > 0 to the right.
+  int wheelX = 0;
+  int wheelY = 0;
   Key key = Key::None;
   bool repeat = false;
   unsigned mods = 0;  // KeyMod bits
@@ -91,10 +103,11 @@ class Host {
   [[nodiscard]] virtual std::int64_t NowMs() const = 0;
 
   // Mouse input keeps coming to the window while captured, wherever the
-  // pointer is.
-  virtual void SetCapture(bool captured) = 0;
-  virtual std::string ClipboardText() = 0;
-  virtual void SetClipboardText(const std::string& text) = 0;
+  // pointer is; over the window the pointer shows `shape`. Called when either
+  // changes.
+  virtual void SetPointer(bool captured, CursorShape shape) = 0;
+  virtual std::string ClipboardText(Selection which) = 0;
+  virtual void SetClipboardText(Selection which, const std::string& text) = 0;
   virtual void Beep() = 0;
   [[nodiscard]] virtual HostEnvironment Environment() const = 0;
   // A modal message box with a stop icon and an OK button.

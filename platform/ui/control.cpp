@@ -89,13 +89,13 @@ TApplication* TControl::Application() const {
   return form != nullptr ? dynamic_cast<TApplication*>(form->Owner()) : nullptr;
 }
 
-std::string TControl::ClipboardText() const {
+std::string TControl::ClipboardText(Selection which) const {
   const TApplication* app = Application();
-  return app != nullptr ? app->HostRef().ClipboardText() : std::string();
+  return app != nullptr ? app->HostRef().ClipboardText(which) : std::string();
 }
 
-void TControl::SetClipboardText(const std::string& text) const {
-  if (const TApplication* app = Application()) app->HostRef().SetClipboardText(text);
+void TControl::SetClipboardText(const std::string& text, Selection which) const {
+  if (const TApplication* app = Application()) app->HostRef().SetClipboardText(which, text);
 }
 
 void TControl::Beep() const {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
+#include "platform/host/host.h"
 #include "platform/ui/component.h"
 #include "platform/ui/events.h"
 
@@ -64,8 +65,8 @@ class TControl : public TComponent {
   // What the desktop offers a control, through its window's application.
   // Off a window there is no clipboard and no bell, and the screen is taken
   // for one of 96 pixels per inch with "." as the decimal separator.
-  [[nodiscard]] std::string ClipboardText() const;
-  void SetClipboardText(const std::string& text) const;
+  [[nodiscard]] std::string ClipboardText(Selection which = Selection::Clipboard) const;
+  void SetClipboardText(const std::string& text, Selection which = Selection::Clipboard) const;
   void Beep() const;
   [[nodiscard]] std::string DecimalSeparator() const;
   // A size of `pixelsAt96` at 96 pixels per inch on the application's screen.
@@ -85,6 +86,14 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The wheel turned over the control by whole notches (dy > 0 away from the
+  // user, dx > 0 to the right), one axis at a time. Returns whether the
+  // control took it; what it does not take goes on to the window.
+  virtual bool MouseWheel(TShiftState /*shift*/, int /*dx*/, int /*dy*/) { return false; }
+  // The pointer's shape at (x, y) over the control.
+  [[nodiscard]] virtual CursorShape CursorAt(int /*x*/, int /*y*/) const {
+    return CursorShape::Arrow;
+  }
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
   // The mouse capture this control held was taken away.

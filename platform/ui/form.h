@@ -63,6 +63,9 @@ class TForm : public TWinControl {
   // The control holding the mouse capture; the form itself when a press on
   // its background holds it; nullptr when none.
   [[nodiscard]] TControl* CaptureControl() const { return m_capture; }
+  // The pointer's shape: that of the control holding the capture, or else of
+  // the one under the pointer.
+  [[nodiscard]] CursorShape Cursor() const { return m_cursor; }
 
   // Input from the loop.
   void HandleEvent(const HostEvent& event);
@@ -97,6 +100,7 @@ class TForm : public TWinControl {
   void HandleMouseDown(const HostEvent& e);
   void HandleMouseUp(const HostEvent& e);
   void HandleMouseMove(const HostEvent& e);
+  void HandleWheel(const HostEvent& e);
   void HandleKeyDown(const HostEvent& e);
   void HandleKeyUp(const HostEvent& e);
   void HandleText(const HostEvent& e);
@@ -106,6 +110,8 @@ class TForm : public TWinControl {
 
   void SetCapture(TControl* control);
   void SetHovered(TControl* control);
+  // Tells the host the capture and the pointer's shape when either changed.
+  void UpdatePointer();
   [[nodiscard]] TControl* ControlAt(TPoint client) const;
   [[nodiscard]] TPoint ToControl(const TControl& control, TPoint client) const;
   [[nodiscard]] TShiftState ShiftFor(unsigned mods) const;
@@ -133,6 +139,8 @@ class TForm : public TWinControl {
   TControl* m_hovered = nullptr;
   unsigned m_buttons = 0;  // ssLeft / ssRight / ssMiddle held
   std::optional<TPoint> m_pointer;
+  CursorShape m_cursor = CursorShape::Arrow;
+  bool m_hostCaptured = false;  // as the host was last told
 
   struct LastPress {
     TMouseButton button = mbLeft;

@@ -52,9 +52,8 @@ void TForm::SelectNext(bool forward) {
 
 void TForm::SetCapture(TControl* control) {
   if (control == m_capture) return;
-  const bool had = m_capture != nullptr;
   m_capture = control;
-  if (m_host != nullptr && had != (control != nullptr)) m_host->SetCapture(control != nullptr);
+  UpdatePointer();
 }
 
 void TForm::SetHovered(TControl* control) {

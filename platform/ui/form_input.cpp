@@ -18,6 +18,9 @@ namespace {
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
+// No wheel turns this far in one report; more would only keep the window busy.
+constexpr int kMaxWheelNotches = 1000;
+
 // Within the double click's square on one axis; measured in 64 bits, since a
 // captured press may lie anywhere in the 32-bit plane.
 bool Near(int a, int b) {
@@ -56,6 +59,7 @@ void TForm::HandleEvent(const HostEvent& e) {
     case HostEvent::Type::MouseMove: HandleMouseMove(e); break;
     case HostEvent::Type::MouseDown: HandleMouseDown(e); break;
     case HostEvent::Type::MouseUp: HandleMouseUp(e); break;
+    case HostEvent::Type::Wheel: HandleWheel(e); break;
     case HostEvent::Type::KeyDown: HandleKeyDown(e); break;
     case HostEvent::Type::KeyUp: HandleKeyUp(e); break;
     case HostEvent::Type::Text: HandleText(e); break;
@@ -75,6 +79,29 @@ void TForm::HandleEvent(const HostEvent& e) {
       if (OnCloseRequest) OnCloseRequest();
       break;
   }
+  switch (e.type) {
+    case HostEvent::Type::MouseMove:
+    case HostEvent::Type::MouseDown:
+    case HostEvent::Type::MouseUp:
+    case HostEvent::Type::MouseLeave:
+    case HostEvent::Type::Wheel: UpdatePointer(); break;  // what is under the pointer may differ
+    default: break;
+  }
+}
+
+void TForm::UpdatePointer() {
+  CursorShape shape = CursorShape::Arrow;
+  const TControl* over = m_capture;
+  if (over == nullptr && m_pointer) over = ControlAt(*m_pointer);
+  if (over != nullptr && over != this && m_pointer) {
+    const TPoint rel = ToControl(*over, *m_pointer);
+    shape = over->CursorAt(rel.X, rel.Y);
+  }
+  const bool captured = m_capture != nullptr;
+  if (shape == m_cursor && captured == m_hostCaptured) return;
+  m_cursor = shape;
+  m_hostCaptured = captured;
+  if (m_host != nullptr) m_host->SetPointer(captured, shape);
 }
 
 TShiftState TForm::ShiftFor(unsigned mods) const {
@@ -205,6 +232,22 @@ void TForm::HandleMouseMove(const HostEvent& e) {
     const TPoint rel = ToControl(*target, p);
     target->MouseMove(shift, rel.X, rel.Y);
   }
+}
+
+// The wheel goes to the control under the pointer, or to the one holding the
+// capture; each axis the control does not take scrolls the window.
+void TForm::HandleWheel(const HostEvent& e) {
+  const TPoint p{e.x, e.y};
+  const TShiftState shift = ShiftFor(e.mods);
+  TControl* target = m_capture != nullptr ? m_capture : ControlAt(p);
+  if (target == this) target = nullptr;
+  const auto offer = [&](int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    if (target != nullptr && target->MouseWheel(shift, dx, dy)) return;
+    m_scrollBars->Wheel(dx, dy, shift.Contains(ssShift));
+  };
+  offer(0, std::clamp(e.wheelY, -kMaxWheelNotches, kMaxWheelNotches));
+  offer(std::clamp(e.wheelX, -kMaxWheelNotches, kMaxWheelNotches), 0);
 }
 
 void TForm::HandleKeyDown(const HostEvent& e) {

@@ -9,8 +9,9 @@
 namespace mp {
 
 namespace {
-constexpr int kLineStep = 8;  // pixels an arrow click scrolls
-}
+constexpr int kLineStep = 8;    // pixels an arrow click scrolls
+constexpr int kWheelLines = 3;  // line steps a notch of the wheel scrolls
+}  // namespace
 
 FormScrollBars::FormScrollBars(const TControl& owner, std::function<void(const TRect&)> invalidate)
     : m_owner(owner),
@@ -124,6 +125,17 @@ void FormScrollBars::MouseUp(TPoint p) {
   for (Axis axis : {Axis::Horz, Axis::Vert}) {
     if (MouseOf(axis).Held()) MouseOf(axis).Release(p);
   }
+}
+
+void FormScrollBars::Wheel(int dx, int dy, bool shift) {
+  // A notch away from the user scrolls back (up, or left with Shift); a
+  // horizontal wheel to the right scrolls right.
+  const bool horz = dx != 0 || shift;
+  const long long notches = dx != 0 ? dx : -static_cast<long long>(dy);
+  if (!(horz ? m_horz : m_vert)) return;
+  const Axis axis = horz ? Axis::Horz : Axis::Vert;
+  const ScrollRange range = RangeOf(axis);
+  MoveTo(axis, range.Held(range.position + notches * kWheelLines * kLineStep));
 }
 
 void FormScrollBars::MouseLeave() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,7 +52,7 @@ struct EditFixture {
   }
   // Points in the box's own coordinates.
   [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*edit, x, y); }
-  void Click(int x, int y) { f.ClickOn(*edit, {x, y}); }
+  void Click(int x, int y, TMouseButton button = mbLeft) { f.ClickOn(*edit, {x, y}, button); }
   void MoveTo(int x, int y) { f.MoveTo(*edit, {x, y}); }
 
   static std::u32string U32(const std::string& s) {
@@ -449,6 +450,91 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   fx.Click(fx.MidOf(6) + 1, 10);
   EXPECT_EQ(fx.edit->SelStart(), 4);
   EXPECT_EQ(fx.edit->SelLength(), 3);
+}
+
+// What the user selects becomes the primary selection, by each way there is
+// to select; what the program selects (focus by Tab, the setters) does not.
+TEST(Edit, TheUsersSelectionBecomesThePrimarySelection) {
+  struct Case {
+    const char* what;
+    std::function<void(EditFixture&)> select;
+    std::string primary;
+  };
+  const std::vector<Case> cases = {
+      {"a drag",
+       [](EditFixture& fx) {
+         fx.MoveTo(fx.XOf(4), 10);
+         fx.f.drive.Press(mbLeft);
+         fx.MoveTo(fx.XOf(7), 10);
+         fx.f.drive.Release(mbLeft);
+       },
+       "two"},
+      {"Shift and the arrows",
+       [](EditFixture& fx) {
+         fx.Click(fx.XOf(8), 10);
+         fx.f.drive.KeyTap(Key::Right, kModShift);
+         fx.f.drive.KeyTap(Key::End, kModShift);
+       },
+       "three"},
+      {"a double click",
+       [](EditFixture& fx) {
+         fx.Click(fx.MidOf(1), 10);
+         fx.Click(fx.MidOf(1), 10);
+       },
+       "one"},
+      {"Ctrl+A", [](EditFixture& fx) { fx.f.drive.KeyTap(KeyFromCode('A'), kModCtrl); },
+       "one two three"},
+      {"focus by Tab, the setters and a plain click",
+       [](EditFixture& fx) {
+         fx.f.drive.KeyTap(Key::Tab);
+         fx.f.drive.KeyTap(Key::Tab);
+         fx.Select(0, 3);
+         fx.edit->SelectAll();
+         fx.Click(fx.XOf(2), 10);
+       },
+       "elsewhere"},
+  };
+  for (const Case& c : cases) {
+    EditFixture fx("one two three");
+    fx.f.host.SetClipboardText(Selection::Primary, "elsewhere");
+    c.select(fx);
+    EXPECT_EQ(fx.f.host.ClipboardText(Selection::Primary), c.primary) << c.what;
+    EXPECT_EQ(fx.f.host.ClipboardText(), "") << c.what << ": the clipboard is left alone";
+  }
+}
+
+// A middle click pastes the primary selection's first line where it lands:
+// the caret moves there, a selection is not replaced, and OnChange fires once.
+TEST(Edit, AMiddleClickPastesThePrimarySelectionWhereItLands) {
+  EditFixture fx("one two");
+  fx.f.drive.KeyTap(KeyFromCode('A'), kModCtrl);
+  fx.f.host.SetClipboardText(Selection::Primary, "NEW \xC3\xA9\nsecond line");
+  fx.Click(fx.XOf(4), 10, mbMiddle);
+  EXPECT_EQ(fx.edit->Text(), "one NEW \xC3\xA9two");
+  EXPECT_EQ(fx.edit->SelStart(), 9);
+  EXPECT_EQ(fx.edit->SelLength(), 0);
+  EXPECT_EQ(fx.changes, 1);
+  EXPECT_EQ(fx.f.host.Beeps(), 0);
+  // It is one step of undo.
+  fx.f.drive.KeyTap(KeyFromCode('Z'), kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "one two");
+}
+
+// The I-beam over the box, the arrow off it, and kept by a press that
+// selects out of it; the host hears only of the changes, not of every move.
+TEST(Edit, TheIBeamShowsOverTheBoxAndOnlyChangesAreTold) {
+  EditFixture fx("some text");
+  const int before = fx.f.host.PointerCalls();
+  for (int x = 2; x < kWidth - 2; x += 7) fx.MoveTo(x, 10);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::IBeam);
+  EXPECT_EQ(fx.f.host.PointerCalls(), before + 1);
+  fx.f.drive.Press(mbLeft);  // the capture: told with the shape
+  fx.MoveTo(kWidth + 30, 10);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::IBeam);
+  fx.f.drive.Release(mbLeft);
+  EXPECT_EQ(fx.f.host.Cursor(), CursorShape::Arrow);
+  EXPECT_FALSE(fx.f.host.Captured());
+  EXPECT_EQ(fx.f.host.PointerCalls(), before + 3);
 }
 
 TEST(Edit, LongTextScrollsToKeepTheCaretInView) {

@@ -133,6 +133,21 @@ TEST(SpinEdit, PasteAndCutAreNotFiltered) {
   EXPECT_EQ(s.changes, 2);
 }
 
+// A middle click's paste goes through the filter typing does, with one beep
+// for what it leaves out; with the editor disabled it pastes nothing.
+TEST(SpinEdit, AMiddleClickPastesThePrimarySelectionFiltered) {
+  SpinFixture s;
+  s.f.host.SetClipboardText(Selection::Primary, "1a2 3");
+  s.f.ClickOn(*s.spin, {3, 10}, mbMiddle);
+  EXPECT_EQ(s.spin->Text(), "1230");
+  EXPECT_EQ(s.Beeps(), 1);
+  EXPECT_EQ(s.changes, 1);
+  s.spin->SetEditorEnabled(false);
+  s.f.ClickOn(*s.spin, {3, 10}, mbMiddle);
+  EXPECT_EQ(s.spin->Text(), "1230");
+  EXPECT_EQ(s.changes, 1);
+}
+
 TEST(SpinEdit, TextThatIsNoNumberReadsAsMinValue) {
   SpinFixture s;
   for (const char* text : {"", "-", "+", " ", "1 ", "1.5", "0x", "$", "abc"}) {

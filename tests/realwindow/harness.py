@@ -232,18 +232,24 @@ class Session:
                 " ".join(args), result.returncode, result.stderr.decode(errors="replace")))
         return result.stdout.decode(errors="replace")
 
-    def own_clipboard(self, text):
-        """Another X client (xclip) copies `text` and serves it while it runs;
-        returns that client's process."""
-        path = os.path.join(self.tmp, "clipboard.txt")
+    def own_clipboard(self, text, selection="clipboard"):
+        """Another X client (xclip) copies (or selects) `text` and serves it
+        while it runs; returns that client's process."""
+        path = os.path.join(self.tmp, selection + ".txt")
         with open(path, "w") as f:
             f.write(text)
-        owner = self.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i", path], "xclip")
-        wait_until(lambda: self.clipboard() == text, "xclip to own the clipboard")
+        owner = self.spawn(["xclip", "-quiet", "-selection", selection, "-i", path],
+                           "xclip-" + selection)
+        wait_until(lambda: self.clipboard(selection) == text, "xclip to own the " + selection)
         return owner
 
-    def clipboard(self):
-        return self.run(["xclip", "-selection", "clipboard", "-o"], check=False)
+    def clipboard(self, selection="clipboard"):
+        return self.run(["xclip", "-selection", selection, "-o"], check=False)
+
+    def cursor(self):
+        """The pointer's shape as the X server shows it (XFixes): its name,
+        empty for a cursor without one, and its picture as bytes."""
+        return read_cursor(self.display)
 
     def xdotool(self, *args):
         return self.run(["xdotool"] + list(args))
@@ -364,6 +370,40 @@ class Session:
     def __exit__(self, *exc):
         self.close()
         return False
+
+
+def read_cursor(display_name):
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes"))
+
+    class CursorImage(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                    ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                    ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                    ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                    ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise AssertionError("cannot open the display " + display_name)
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        if not image:
+            raise AssertionError("XFixes reports no cursor")
+        c = image.contents
+        name = (c.name or b"").decode(errors="replace")
+        size = c.width * c.height * ctypes.sizeof(ctypes.c_ulong)
+        picture = (c.width, c.height, c.xhot, c.yhot, ctypes.string_at(c.pixels, size))
+        xlib.XFree(image)
+        return name, picture
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def stop(process):

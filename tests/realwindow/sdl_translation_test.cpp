@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -135,6 +136,47 @@ TEST(SdlEvents, MouseCarriesModifiersOfTheKeysBeforeIt) {
   EXPECT_EQ(t.Translate(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2))->button, mbMiddle);
   // The side buttons mean nothing to the platform.
   EXPECT_FALSE(t.Translate(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 2)));
+}
+
+SDL_Event WheelEvent(float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseX = x;
+  e.wheel.preciseY = y;
+  e.wheel.direction = direction;
+  e.wheel.mouseX = 30;
+  e.wheel.mouseY = 40;
+  return e;
+}
+
+// Fine wheels and touchpads report fractions of a notch: they add up, per
+// axis, to whole notches, and nothing acts on less than one.
+TEST(SdlEvents, WheelAddsUpToWholeNotches) {
+  SdlEventTranslator t;
+  ASSERT_TRUE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT)));
+  EXPECT_FALSE(t.Translate(WheelEvent(0, 0.4F)));
+  EXPECT_FALSE(t.Translate(WheelEvent(-0.5F, 0.4F)));
+  const auto first = t.Translate(WheelEvent(-0.6F, 0.4F));  // 1.2 up, 1.1 left
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->type, HostEvent::Type::Wheel);
+  EXPECT_EQ(first->wheelX, -1);
+  EXPECT_EQ(first->wheelY, 1);
+  EXPECT_EQ(first->x, 30);
+  EXPECT_EQ(first->y, 40);
+  EXPECT_EQ(first->mods, unsigned{kModShift});
+  // The 0.2 left over counts towards the next notch, the other way too.
+  const auto back = t.Translate(WheelEvent(0, -2.3F));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->wheelY, -2);
+  EXPECT_EQ(back->wheelX, 0);
+  // A flipped wheel reports the other way round.
+  EXPECT_EQ(SdlEventTranslator{}.Translate(WheelEvent(0, -3, SDL_MOUSEWHEEL_FLIPPED))->wheelY, 3);
+  // Values no wheel gives come to something bounded, or to nothing.
+  EXPECT_EQ(SdlEventTranslator{}.Translate(WheelEvent(0, 1e30F))->wheelY, 1000);
+  EXPECT_FALSE(
+      SdlEventTranslator{}.Translate(WheelEvent(std::numeric_limits<float>::infinity(), 0)));
+  EXPECT_FALSE(
+      SdlEventTranslator{}.Translate(WheelEvent(std::numeric_limits<float>::quiet_NaN(), 0)));
 }
 
 TEST(SdlEvents, KeysTextAndRepeat) {

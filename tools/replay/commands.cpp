@@ -137,6 +137,11 @@ void ReadDrag(const ScriptLine& l, Command& c) {
   if (l.words.size() == 5) c.count = Number(l.words[4], "STEPS", 1, kMaxRepeat);
 }
 
+void ReadWheel(const ScriptLine& l, Command& c) {
+  c.numbers.push_back(Number(l.words[0], "DX", -kMaxRepeat, kMaxRepeat));
+  c.numbers.push_back(Number(l.words[1], "DY", -kMaxRepeat, kMaxRepeat));
+}
+
 void ReadKey(const ScriptLine& l, Command& c) {
   c.key = ParseKeyCombo(l.words[0]);
   if (ModifierBit(c.key.key) != 0) {
@@ -193,11 +198,13 @@ const auto& Commands() {
     {"up",         Up,          "up left|right|middle",                   1, 1, false, ReadButton},
     {"click",      Click,       "click left|right|middle [X Y]",          1, 3, false, ReadClick},
     {"drag",       Drag,        "drag X1 Y1 X2 Y2 [STEPS]",               4, 5, false, ReadDrag},
+    {"wheel",      Wheel,       "wheel DX DY",                            2, 2, false, ReadWheel},
     {"key",        Key,         "key [MOD+]...NAME [COUNT]",              1, 2, false, ReadKey},
     {"keydown",    KeyDown,     "keydown [MOD+]...NAME",                  1, 1, false, ReadKeyDown},
     {"keyup",      KeyUp,       "keyup NAME",                             1, 1, false, ReadKeyUp},
     {"type",       Type,        "type TEXT",                              0, 0, true,  ReadText},
     {"clipboard",  Clipboard,   "clipboard TEXT",                         0, 0, true,  ReadText},
+    {"primary",    Primary,     "primary TEXT",                           0, 0, true,  ReadText},
     {"wait",       Wait,        "wait MS",                                1, 1, false, ReadWait},
     {"resize",     Resize,      "resize W H",                             2, 2, false, ReadResize},
     {"maximize",   Maximize,    "maximize",                               0, 0, false, NoArguments},

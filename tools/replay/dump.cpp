@@ -138,6 +138,8 @@ std::string FormatState(const TForm1& form, HeadlessHost& host,
       << "MessageBoxes=" << host.MessageBoxes() << '\n';
   CallsLine(out, form, calls);
   WindowLines(out, form, host);
+  out << "Primary=" << QuoteText(host.ClipboardText(Selection::Primary)) << '\n'
+      << "Cursor=" << (host.Cursor() == CursorShape::IBeam ? "ibeam" : "arrow") << '\n';
   out << "end\n";
   return out.str();
 }

@@ -53,12 +53,14 @@ void Runner::Execute(const Command& c) {
     case Op::Down:
     case Op::Up:
     case Op::Click:
-    case Op::Drag: Mouse(c); break;
+    case Op::Drag:
+    case Op::Wheel: Mouse(c); break;
     case Op::Key:
     case Op::KeyDown:
     case Op::KeyUp:
     case Op::Type: Keyboard(c); break;
-    case Op::Clipboard: m_host->SetClipboardText(c.text); break;
+    case Op::Clipboard: m_host->SetClipboardText(Selection::Clipboard, c.text); break;
+    case Op::Primary: m_host->SetClipboardText(Selection::Primary, c.text); break;
     case Op::Wait: m_driver->Wait(c.numbers[0]); break;
     case Op::Resize: m_driver->Resize(c.numbers[0], c.numbers[1]); break;
     case Op::Maximize:
@@ -156,6 +158,7 @@ void Runner::Mouse(const Command& c) {
       m_driver->Release(mbLeft);
       break;
     }
+    case Op::Wheel: m_driver->Wheel(c.numbers[0], c.numbers[1]); break;
     default: break;
   }
 }

@@ -29,9 +29,13 @@ class HeadlessHost final : public Host {
   void Present(const PixelView& frame, std::span<const TRect> dirty) override;
   std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
   [[nodiscard]] std::int64_t NowMs() const override { return m_now; }
-  void SetCapture(bool captured) override { m_captured = captured; }
-  std::string ClipboardText() override { return m_clipboard; }
-  void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+  void SetPointer(bool captured, CursorShape shape) override {
+    m_captured = captured;
+    m_cursor = shape;
+    ++m_pointerCalls;
+  }
+  std::string ClipboardText(Selection which) override { return TextOf(which); }
+  void SetClipboardText(Selection which, const std::string& text) override { TextOf(which) = text; }
   void Beep() override { ++m_beeps; }
   [[nodiscard]] HostEnvironment Environment() const override {
     return {m_settings.pixelsPerInch, m_settings.decimalSeparator, m_settings.showCommand};
@@ -50,6 +54,12 @@ class HeadlessHost final : public Host {
   [[nodiscard]] int MessageBoxes() const { return static_cast<int>(m_messages.size()); }
   [[nodiscard]] const std::vector<std::string>& Messages() const { return m_messages; }
   [[nodiscard]] bool Captured() const { return m_captured; }
+  [[nodiscard]] CursorShape Cursor() const { return m_cursor; }
+  // How often the window told the capture or the pointer's shape.
+  [[nodiscard]] int PointerCalls() const { return m_pointerCalls; }
+  // The clipboard, as another application copies to it and pastes from it.
+  [[nodiscard]] std::string ClipboardText() { return TextOf(Selection::Clipboard); }
+  void SetClipboardText(const std::string& text) { TextOf(Selection::Clipboard) = text; }
   [[nodiscard]] bool Visible() const { return m_visible; }
   [[nodiscard]] const std::string& Caption() const { return m_request.caption; }
   [[nodiscard]] const std::string& WindowClass() const { return m_request.windowClass; }
@@ -60,6 +70,9 @@ class HeadlessHost final : public Host {
 
  private:
   [[nodiscard]] TSize ClientFor(const TRect& outer) const;
+  std::string& TextOf(Selection which) {
+    return which == Selection::Primary ? m_primary : m_clipboard;
+  }
 
   HeadlessSettings m_settings;
   WindowRequest m_request;
@@ -69,9 +82,12 @@ class HeadlessHost final : public Host {
   TRect m_normalOuter;
   bool m_visible = false;
   bool m_captured = false;
+  CursorShape m_cursor = CursorShape::Arrow;
+  int m_pointerCalls = 0;
   std::int64_t m_now = 0;
   std::deque<HostEvent> m_queue;
   std::string m_clipboard;
+  std::string m_primary;
   int m_beeps = 0;
   std::vector<std::string> m_messages;
   TSize m_screenSize;

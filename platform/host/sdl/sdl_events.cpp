@@ -2,6 +2,9 @@
 
 #include <SDL_keyboard.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/host/sdl/sdl_keys.h"
 
 namespace mp {
@@ -23,7 +26,33 @@ HostEvent OfType(HostEvent::Type type) {
   return e;
 }
 
+// Whole notches out of `rest`, which keeps the fraction left over. A turn
+// beyond any wheel's is held to kMaxNotches, so no value can overflow.
+int TakeNotches(double& rest) {
+  constexpr double kMaxNotches = 1000;
+  rest = std::clamp(rest, -kMaxNotches, kMaxNotches);
+  const double whole = std::trunc(rest);
+  rest -= whole;
+  return static_cast<int>(whole);
+}
+
 }  // namespace
+
+std::optional<HostEvent> SdlEventTranslator::TranslateWheel(const SDL_MouseWheelEvent& event) {
+  if (m_windowId != 0 && event.windowID != m_windowId) return std::nullopt;
+  // A flipped wheel reports the other way round; the program's notches are
+  // always away from the user and to the right.
+  const double sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+  // NaN and infinities come to nothing.
+  const auto finite = [](float v) { return std::isfinite(v) ? double{v} : 0.0; };
+  m_wheelRestX += sign * finite(event.preciseX);
+  m_wheelRestY += sign * finite(event.preciseY);
+  HostEvent e = Mouse(HostEvent::Type::Wheel, event.mouseX, event.mouseY);
+  e.wheelX = TakeNotches(m_wheelRestX);
+  e.wheelY = TakeNotches(m_wheelRestY);
+  if (e.wheelX == 0 && e.wheelY == 0) return std::nullopt;
+  return e;
+}
 
 HostEvent SdlEventTranslator::Mouse(HostEvent::Type type, int x, int y) const {
   HostEvent e = OfType(type);
@@ -46,6 +75,7 @@ std::optional<HostEvent> SdlEventTranslator::Translate(const SDL_Event& event) {
       e.button = *button;
       return e;
     }
+    case SDL_MOUSEWHEEL: return TranslateWheel(event.wheel);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       m_mods = ModsFromSdl(event.key.keysym.mod);

@@ -1,6 +1,6 @@
 // SDL's events become the platform's HostEvent here: mouse input in client
-// pixels with the modifier keys held, keys with their repeat flag, typed
-// text, and the window's changes.
+// pixels with the modifier keys held, the wheel in whole notches, keys with their repeat flag,
+// typed text, and the window's changes.
 #pragma once
 
 #include <SDL_events.h>
@@ -23,6 +23,7 @@ class SdlEventTranslator {
  private:
   std::optional<HostEvent> TranslateWindowEvent(const SDL_WindowEvent& event);
   HostEvent Mouse(HostEvent::Type type, int x, int y) const;
+  std::optional<HostEvent> TranslateWheel(const SDL_MouseWheelEvent& event);
 
   Uint32 m_windowId = 0;
   // The modifier keys as of the last key event handled, so a click that
@@ -30,6 +31,10 @@ class SdlEventTranslator {
   unsigned m_mods = 0;
   // Those of them that make the text typed with them a command's (sdl_keys.h).
   unsigned m_chordMods = 0;
+  // What a fine-grained wheel or touchpad turned short of a whole notch,
+  // per axis, kept for the events that follow.
+  double m_wheelRestX = 0;
+  double m_wheelRestY = 0;
 };
 
 }  // namespace mp

@@ -112,6 +112,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
 }
 
 SdlHost::~SdlHost() {
+  if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
+  if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_x11.reset();
   SDL_Quit();
@@ -147,6 +149,8 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     }
   }
   m_translator->SetWindowId(SDL_GetWindowID(m_window));
+  // The desktop's arrow from the start, not the pointer of the screen behind.
+  ShowCursor(CursorShape::Arrow);
   SDL_StartTextInput();
 }
 
@@ -259,19 +263,38 @@ std::int64_t SdlHost::NowMs() const {
   return static_cast<std::int64_t>(SDL_GetTicks64());
 }
 
-void SdlHost::SetCapture(bool captured) {
+void SdlHost::SetPointer(bool captured, CursorShape shape) {
   // On X11 the press that asks for the capture holds the pointer already
   // (x11_pointer.h).
-  if (m_x11Pointer.Attached()) return;
-  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+  if (captured != m_captured && !m_x11Pointer.Attached()) {
+    SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+  }
+  m_captured = captured;
+  if (shape != m_shape) ShowCursor(shape);
 }
 
-std::string SdlHost::ClipboardText() {
-  return TakeSdlText(SDL_GetClipboardText());
+void SdlHost::ShowCursor(CursorShape shape) {
+  m_shape = shape;
+  SDL_Cursor*& cursor = shape == CursorShape::IBeam ? m_ibeam : m_arrow;
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(shape == CursorShape::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  // Without the desktop's shape the pointer keeps the one it has.
+  if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
-void SdlHost::SetClipboardText(const std::string& text) {
-  SDL_SetClipboardText(text.c_str());
+std::string SdlHost::ClipboardText(Selection which) {
+  return TakeSdlText(which == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                 : SDL_GetClipboardText());
+}
+
+void SdlHost::SetClipboardText(Selection which, const std::string& text) {
+  if (which == Selection::Primary) {
+    SDL_SetPrimarySelectionText(text.c_str());
+  } else {
+    SDL_SetClipboardText(text.c_str());
+  }
 }
 
 void SdlHost::Beep() {

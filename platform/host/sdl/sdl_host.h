@@ -9,6 +9,7 @@
 #include "platform/host/sdl/x11_pointer.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace mp {
@@ -37,9 +38,9 @@ class SdlHost final : public Host {
   void Present(const PixelView& frame, std::span<const TRect> dirty) override;
   std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
   [[nodiscard]] std::int64_t NowMs() const override;
-  void SetCapture(bool captured) override;
-  std::string ClipboardText() override;
-  void SetClipboardText(const std::string& text) override;
+  void SetPointer(bool captured, CursorShape shape) override;
+  std::string ClipboardText(Selection which) override;
+  void SetClipboardText(Selection which, const std::string& text) override;
   void Beep() override;
   [[nodiscard]] HostEnvironment Environment() const override {
     return {m_pixelsPerInch, m_decimalSeparator, ShowCommand::None};
@@ -56,6 +57,8 @@ class SdlHost final : public Host {
   // Sizes and places the window so that client plus frame is the designed
   // outer rectangle, once the window manager's frame is known.
   void PlaceForFrame();
+  // The desktop's pointer shape over the window.
+  void ShowCursor(CursorShape shape);
   // The platform event for one of SDL's, if any.
   std::optional<HostEvent> Translate(const SDL_Event& event);
 
@@ -72,6 +75,11 @@ class SdlHost final : public Host {
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;
   X11Pointer m_x11Pointer;
+  bool m_captured = false;
+  // The desktop's own pointer shapes, made when first shown.
+  SDL_Cursor* m_arrow = nullptr;
+  SDL_Cursor* m_ibeam = nullptr;
+  CursorShape m_shape = CursorShape::Arrow;
 };
 
 }  // namespace mp

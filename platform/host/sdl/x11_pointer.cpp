@@ -40,6 +40,21 @@ unsigned MaskOfButton(unsigned int button) {
   return button >= Button1 && button <= Button5 ? kFirstMask << (button - Button1) : 0U;
 }
 
+// X's wheel buttons: a press is one notch (4 away from the user, 5 towards,
+// 6 left, 7 right); their releases mean nothing.
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelRight = 7;
+
+TPoint NotchOfWheelButton(unsigned int button) {
+  switch (button) {
+    case kWheelUp: return {0, 1};
+    case kWheelUp + 1: return {0, -1};
+    case kWheelUp + 2: return {-1, 0};
+    case kWheelRight: return {1, 0};
+    default: return {0, 0};
+  }
+}
+
 HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
   HostEvent e;
   e.type = type;
@@ -92,6 +107,13 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xevent) {
       const unsigned changed = MaskOfButton(x.xbutton.button);
       const unsigned before = x.xbutton.state & kButtonMasks;
       m_buttonsHeld = x.type == ButtonPress ? before | changed : before & ~changed;
+      if (const TPoint notch = NotchOfWheelButton(x.xbutton.button); notch.X != 0 || notch.Y != 0) {
+        if (x.type != ButtonPress) return std::nullopt;
+        HostEvent e = Mouse(HostEvent::Type::Wheel, x.xbutton.x, x.xbutton.y, x.xbutton.state);
+        e.wheelX = notch.X;
+        e.wheelY = notch.Y;
+        return e;
+      }
       const std::optional<TMouseButton> button = ButtonFromX(x.xbutton.button);
       if (!button) return std::nullopt;
       HostEvent e =
@@ -117,7 +139,8 @@ void X11Pointer::Wait(int timeoutMs) {
 bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return false;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: return false;
     case SDL_MOUSEMOTION: return m_buttonsHeld == 0;
     default: return true;
   }

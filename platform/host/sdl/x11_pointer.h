@@ -7,7 +7,8 @@
 // through the program's own X connection: a passive grab of every button on the
 // window, which the X server turns into a grab at the press itself and ends
 // at the last release. Every press, release and move of a drag, outside the
-// window too, then comes on that connection, in order; SDL's own moves
+// window too, then comes on that connection, in order, and so does every
+// notch of the wheel (X's buttons 4 to 7); SDL's own moves
 // serve for the pointer passing over the window with no button held.
 #pragma once
 
@@ -33,7 +34,7 @@ class X11Pointer {
   bool Attach(SDL_Window* window, void* connection);
   [[nodiscard]] bool Attached() const { return m_display != nullptr; }
 
-  // The next press, release or move of a drag already received, without
+  // The next press, release, move of a drag or wheel notch already received, without
   // waiting: in window pixels (outside the window too), with the modifier
   // keys X says are held.
   std::optional<HostEvent> Poll();
@@ -41,7 +42,7 @@ class X11Pointer {
   // `timeoutMs` (no limit when negative).
   void Wait(int timeoutMs);
   // Whether one of SDL's own events is to be used: its presses and releases
-  // never are, its moves only while no drag holds the pointer.
+  // and wheel turns never are, its moves only while no drag holds the pointer.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;
 
  private:
