@@ -34,7 +34,8 @@ class TEdit : public TWinControl {
   [[nodiscard]] std::string ClassName() const override { return "TEdit"; }
 
   // UTF-8. Setting the text it already has does nothing; any other change
-  // raises OnChange.
+  // raises OnChange. The first read after a change encodes the whole text;
+  // edits themselves never do.
   [[nodiscard]] std::string Text() const;
   void SetText(const std::string& text);
 
