@@ -76,6 +76,8 @@ class TEdit : public TWinControl {
   [[nodiscard]] virtual bool UserCanEdit() const { return true; }
   // Input arrived: the caret shows at once and blinks afresh.
   void NoteInput();
+  // The text and selection, for reading.
+  [[nodiscard]] const TextBuffer& Buffer() const { return m_buffer; }
 
  private:
   // The text laid out in the current font.
