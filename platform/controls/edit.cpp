@@ -186,8 +186,11 @@ void TEdit::PasteFromClipboard() {
   // Off a window there is no clipboard to paste from.
   if (!UserCanEdit() || Application() == nullptr) return;
   const std::string clip = ClipboardText();
-  // A single line takes the clipboard's first line only.
-  const std::string_view line = std::string_view(clip).substr(0, clip.find_first_of("\r\n"));
+  // A single line takes the clipboard's first line only (found in one pass:
+  // find_first_of looks each character up in its set).
+  const auto lineEnd =
+      std::find_if(clip.begin(), clip.end(), [](char c) { return c == '\r' || c == '\n'; });
+  const std::string_view line(clip.data(), static_cast<std::size_t>(lineEnd - clip.begin()));
   ReplaceSelection(Decode(line));
 }
 
