@@ -14,6 +14,7 @@ union SDL_Event;
 namespace mp {
 
 class SdlEventTranslator;
+class X11Clipboard;
 class X11Desktop;
 
 class SdlHost final : public Host {
@@ -65,6 +66,7 @@ class SdlHost final : public Host {
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;
   X11Pointer m_x11Pointer;
+  std::unique_ptr<X11Clipboard> m_x11Clipboard;  // where SDL drives an X11 window
 };
 
 }  // namespace mp
