@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
@@ -25,8 +24,10 @@ bool IsScalarValue(char32_t ch) {
 }
 
 std::u32string Decode(std::string_view utf8) {
-  const std::vector<char32_t> cps = DecodeUtf8(utf8);
-  return {cps.begin(), cps.end()};
+  std::u32string text;
+  text.reserve(utf8.size());
+  ForEachCodePoint(utf8, [&text](char32_t code) { text += code; });
+  return text;
 }
 
 }  // namespace
@@ -45,9 +46,9 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-  std::u32string decoded = Decode(text);
-  if (decoded == m_buffer.Text()) return;
-  m_buffer.Assign(std::move(decoded));
+  const std::u32string decoded = Decode(text);
+  if (m_buffer.Holds(decoded)) return;
+  m_buffer.Assign(decoded);
   m_scrollX = 0;
   TextChanged();
 }
@@ -127,7 +128,6 @@ TRect TEdit::CaretRect() const {
 // --- edits ------------------------------------------------------------------------
 
 void TEdit::TextChanged() {
-  m_line.Forget();
   ScrollToCaret();
   Invalidate();
   if (OnChange) OnChange(this);
@@ -205,8 +205,12 @@ void TEdit::PastePrimaryAt(int x) {
 }
 
 void TEdit::PasteLine(const std::string& text, bool filtered) {
-  // A single line takes the text's first line only.
-  std::u32string line = Decode(std::string_view(text).substr(0, text.find_first_of("\r\n")));
+  // A single line takes the text's first line only (found in one pass:
+  // find_first_of looks each character up in its set).
+  const auto lineEnd =
+      std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+  std::u32string line =
+      Decode(std::string_view(text.data(), static_cast<std::size_t>(lineEnd - text.begin())));
   if (filtered) {
     const auto refused = std::remove_if(line.begin(), line.end(),
                                         [this](char32_t ch) { return !AcceptsPasted(ch); });
@@ -370,8 +374,8 @@ void TEdit::Paint(Painter& painter) {
   look.lineHeight = face.ZeroHeight();
 
   const TextLine::Span shown = line.Visible(m_scrollX, m_scrollX + area.Width());
-  look.text =
-      std::string_view(m_buffer.Utf8()).substr(shown.fromByte, shown.toByte - shown.fromByte);
+  const std::string shownText = EncodeUtf8(m_buffer.Slice(shown.first, shown.last));
+  look.text = shownText;
   look.textX = area.Left + shown.x - m_scrollX;
 
   if (focused && m_buffer.HasSelection()) {

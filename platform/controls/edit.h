@@ -38,7 +38,8 @@ class TEdit : public TWinControl {
   [[nodiscard]] std::string ClassName() const override { return "TEdit"; }
 
   // UTF-8. Setting the text it already has does nothing; any other change
-  // raises OnChange.
+  // raises OnChange. The first read after a change encodes the whole text;
+  // edits themselves never do.
   [[nodiscard]] std::string Text() const;
   void SetText(const std::string& text);
 
@@ -83,6 +84,8 @@ class TEdit : public TWinControl {
   // Whether a character of a middle click's paste goes in (the spin field
   // takes what may be typed into it).
   [[nodiscard]] virtual bool AcceptsPasted(char32_t /*ch*/) const { return true; }
+  // The text and selection, for reading.
+  [[nodiscard]] const TextBuffer& Buffer() const { return m_buffer; }
 
  private:
   // The text laid out in the current font.

@@ -47,7 +47,7 @@ std::int32_t TSpinEdit::Limit(std::int32_t value) const {
 }
 
 std::int32_t TSpinEdit::Value() const {
-  const std::optional<std::int32_t> parsed = ParseSpinValue(Text());
+  const std::optional<std::int32_t> parsed = ParseSpinValue(Buffer());
   return parsed ? Limit(*parsed) : m_minValue;
 }
 
@@ -199,7 +199,7 @@ void TSpinEdit::FocusChanged(bool focused, FocusReason reason) {
     m_hovered = Part::None;
     // Leaving puts a number outside the limits back inside them; with no
     // limits the text is left as it is.
-    const std::optional<std::int32_t> parsed = ParseSpinValue(Text());
+    const std::optional<std::int32_t> parsed = ParseSpinValue(Buffer());
     if (Limited() && parsed && Limit(*parsed) != *parsed) SetValue(*parsed);
   }
   TEdit::FocusChanged(focused, reason);

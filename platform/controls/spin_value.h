@@ -15,7 +15,12 @@
 
 namespace mp {
 
+class TextBuffer;
+
 // The number a spin field's text reads as, or nothing when it is no number.
+// It reads no further than the text can still be one: past the leading
+// spaces and zeros, a dozen characters at most.
 std::optional<std::int32_t> ParseSpinValue(std::string_view text);
+std::optional<std::int32_t> ParseSpinValue(const TextBuffer& text);
 
 }  // namespace mp

@@ -12,9 +12,19 @@ bool IsWordSpace(char32_t ch) {
 }
 }  // namespace
 
-std::u32string TextBuffer::SelectedText() const {
-  return m_text.substr(static_cast<std::size_t>(SelStart()),
-                       static_cast<std::size_t>(SelEnd() - SelStart()));
+std::u32string TextBuffer::Slice(int from, int to) const {
+  const int first = Clamp(from);
+  const int last = std::max(first, Clamp(to));
+  return m_text.Slice(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+}
+
+const std::string& TextBuffer::Utf8() const {
+  if (!m_utf8Current) {
+    m_utf8 = EncodeUtf8(m_text.Front());
+    m_utf8 += EncodeUtf8(m_text.Back());
+    m_utf8Current = true;
+  }
+  return m_utf8;
 }
 
 int TextBuffer::Clamp(int pos) const {
@@ -22,20 +32,23 @@ int TextBuffer::Clamp(int pos) const {
 }
 
 bool TextBuffer::IsSpaceAt(int pos) const {
-  return IsWordSpace(m_text[static_cast<std::size_t>(pos)]);
+  return IsWordSpace(At(pos));
 }
 
-void TextBuffer::SetText(std::u32string text) {
-  m_text = std::move(text);
-  m_utf8 = EncodeUtf8(m_text);
+void TextBuffer::Change(int at, int removed, std::u32string_view with) {
+  m_text.Replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), with);
+  m_utf8.clear();
+  m_utf8Current = false;
+  ++m_revision;
+  m_lastChange = {at, removed, static_cast<int>(with.size())};
 }
 
-bool TextBuffer::Assign(std::u32string text) {
+bool TextBuffer::Assign(std::u32string_view text) {
   m_undo.reset();
   m_typingEnd.reset();
   m_anchor = m_caret = 0;
-  if (text == m_text) return false;
-  SetText(std::move(text));
+  if (Holds(text)) return false;
+  Change(0, Length(), text);
   return true;
 }
 
@@ -50,16 +63,18 @@ void TextBuffer::MoveCaret(int to, bool extend) {
 }
 
 bool TextBuffer::ReplaceSelection(std::u32string_view with, bool typing) {
-  const auto start = static_cast<std::size_t>(SelStart());
-  const auto end = static_cast<std::size_t>(SelEnd());
-  const int after = SelStart() + static_cast<int>(with.size());
-  const bool same = std::u32string_view(m_text).substr(start, end - start) == with;
+  const int start = SelStart();
+  const int end = SelEnd();
+  const int after = start + static_cast<int>(with.size());
+  const bool same = end - start == static_cast<int>(with.size()) && Slice(start, end) == with;
   if (!same) {
     const bool continuesTyping = typing && !HasSelection() && m_typingEnd == m_caret;
-    if (!continuesTyping) m_undo = State{m_text, m_anchor, m_caret};
-    std::u32string text = m_text;
-    text.replace(start, end - start, with);
-    SetText(std::move(text));
+    if (continuesTyping && m_undo) {
+      m_undo->length += static_cast<int>(with.size());
+    } else {
+      m_undo = UndoStep{start, Slice(start, end), static_cast<int>(with.size()), m_anchor, m_caret};
+    }
+    Change(start, end - start, with);
   }
   m_anchor = m_caret = after;
   m_typingEnd.reset();
@@ -70,12 +85,17 @@ bool TextBuffer::ReplaceSelection(std::u32string_view with, bool typing) {
 bool TextBuffer::Undo() {
   m_typingEnd.reset();
   if (!m_undo) return false;
-  State current{m_text, m_anchor, m_caret};
-  const bool changed = m_undo->text != m_text;
-  SetText(std::move(m_undo->text));
-  m_anchor = Clamp(m_undo->anchor);
-  m_caret = Clamp(m_undo->caret);
-  m_undo = std::move(current);
+  UndoStep& step = *m_undo;
+  std::u32string current = Slice(step.at, step.at + step.length);
+  const bool changed = current != step.text;
+  if (changed) Change(step.at, step.length, step.text);
+  // What undo took out is what a second undo puts back.
+  step.length = static_cast<int>(step.text.size());
+  step.text = std::move(current);
+  std::swap(step.anchor, m_anchor);
+  std::swap(step.caret, m_caret);
+  m_anchor = Clamp(m_anchor);
+  m_caret = Clamp(m_caret);
   return changed;
 }
 

@@ -1,12 +1,18 @@
 // TextBuffer: the text of a single-line edit box with its selection and one
 // level of undo, counted in code points. It knows nothing of keys, pixels or
-// events; TEdit turns input into these operations.
+// events; TEdit turns input into these operations. Every edit costs what it
+// changes, not the length of the text: the characters live in a GapText, the
+// undo step keeps only what the last change took out, and the UTF-8 form is
+// made when asked for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/controls/gap_text.h"
 
 namespace mp {
 
@@ -15,11 +21,27 @@ constexpr bool IsControlCharacter(char32_t ch) {
   return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
 }
 
+// Where the text changed: `removed` characters from `at` gave way to `inserted` new ones.
+struct TextChange {
+  int at = 0;
+  int removed = 0;
+  int inserted = 0;
+};
+
 class TextBuffer {
  public:
-  [[nodiscard]] const std::u32string& Text() const { return m_text; }
-  [[nodiscard]] const std::string& Utf8() const { return m_utf8; }
-  [[nodiscard]] int Length() const { return static_cast<int>(m_text.size()); }
+  [[nodiscard]] int Length() const { return static_cast<int>(m_text.Size()); }
+  // The character at `index`, which lies within the text.
+  [[nodiscard]] char32_t At(int index) const { return m_text[static_cast<std::size_t>(index)]; }
+  // The characters [from, to), both clamped to the text.
+  [[nodiscard]] std::u32string Slice(int from, int to) const;
+  [[nodiscard]] bool Holds(std::u32string_view text) const { return m_text == text; }
+  // The whole text in UTF-8, encoded on the first call after a change.
+  [[nodiscard]] const std::string& Utf8() const;
+
+  // Counts the changes of the text; LastChange() tells where the latest was.
+  [[nodiscard]] std::uint64_t Revision() const { return m_revision; }
+  [[nodiscard]] const TextChange& LastChange() const { return m_lastChange; }
 
   // The selection runs from the anchor to the caret (the end that moves).
   [[nodiscard]] int Anchor() const { return m_anchor; }
@@ -27,11 +49,11 @@ class TextBuffer {
   [[nodiscard]] int SelStart() const { return m_anchor < m_caret ? m_anchor : m_caret; }
   [[nodiscard]] int SelEnd() const { return m_anchor < m_caret ? m_caret : m_anchor; }
   [[nodiscard]] bool HasSelection() const { return m_anchor != m_caret; }
-  [[nodiscard]] std::u32string SelectedText() const;
+  [[nodiscard]] std::u32string SelectedText() const { return Slice(SelStart(), SelEnd()); }
 
   // Replaces the whole text; the selection collapses at 0 and undo is
   // forgotten. Returns whether the text changed.
-  bool Assign(std::u32string text);
+  bool Assign(std::u32string_view text);
   // Both ends are clamped to the text.
   void Select(int anchor, int caret);
   // Moves the caret; without `extend` the anchor follows it.
@@ -54,21 +76,29 @@ class TextBuffer {
   [[nodiscard]] std::pair<int, int> WordAt(int pos) const;
 
  private:
-  struct State {
+  // The last change, to be put back: what stood at `at` before it and how
+  // long what stands there now is, and the selection before it.
+  struct UndoStep {
+    int at = 0;
     std::u32string text;
+    int length = 0;
     int anchor = 0;
     int caret = 0;
   };
 
   [[nodiscard]] int Clamp(int pos) const;
   [[nodiscard]] bool IsSpaceAt(int pos) const;
-  void SetText(std::u32string text);
+  // The one place the characters change.
+  void Change(int at, int removed, std::u32string_view with);
 
-  std::u32string m_text;
-  std::string m_utf8;  // m_text encoded, kept in step with it
+  GapText m_text;
+  mutable std::string m_utf8;  // m_text encoded, when m_utf8Current
+  mutable bool m_utf8Current = true;
+  std::uint64_t m_revision = 0;
+  TextChange m_lastChange;
   int m_anchor = 0;
   int m_caret = 0;
-  std::optional<State> m_undo;
+  std::optional<UndoStep> m_undo;
   // Where the caret stood after the last typed character, while typing goes on.
   std::optional<int> m_typingEnd;
 };

@@ -23,6 +23,24 @@ constexpr bool IsContinuation(std::uint8_t byte) {
   return (byte & 0xC0U) == 0x80U;
 }
 
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0U | (ch >> 6U));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0U | (ch >> 12U));
+    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  } else {
+    out += static_cast<char>(0xF0U | (ch >> 18U));
+    out += static_cast<char>(0x80U | ((ch >> 12U) & 0x3FU));
+    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (ch & 0x3FU));
+  }
+}
+
 }  // namespace
 
 Utf8Step DecodeUtf8At(std::string_view text, std::size_t pos) {
@@ -51,27 +69,14 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 
 std::string EncodeUtf8(char32_t ch) {
   std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0U | (ch >> 6U));
-    out += static_cast<char>(0x80U | (ch & 0x3FU));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0U | (ch >> 12U));
-    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
-    out += static_cast<char>(0x80U | (ch & 0x3FU));
-  } else {
-    out += static_cast<char>(0xF0U | (ch >> 18U));
-    out += static_cast<char>(0x80U | ((ch >> 12U) & 0x3FU));
-    out += static_cast<char>(0x80U | ((ch >> 6U) & 0x3FU));
-    out += static_cast<char>(0x80U | (ch & 0x3FU));
-  }
+  AppendUtf8(out, ch);
   return out;
 }
 
-std::string EncodeUtf8(const std::u32string& text) {
+std::string EncodeUtf8(std::u32string_view text) {
   std::string out;
-  for (char32_t ch : text) out += EncodeUtf8(ch);
+  out.reserve(text.size());
+  for (char32_t ch : text) AppendUtf8(out, ch);
   return out;
 }
 

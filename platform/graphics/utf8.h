@@ -27,6 +27,12 @@ struct Utf8Step {
 template <typename F>
 void ForEachCodePoint(std::string_view text, F&& f) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // ASCII, most of any text, needs no decoding.
+    if (const auto byte = static_cast<unsigned char>(text[pos]); byte < 0x80) {
+      f(static_cast<char32_t>(byte));
+      ++pos;
+      continue;
+    }
     const Utf8Step step = DecodeUtf8At(text, pos);
     f(step.code);
     pos += step.length;
@@ -36,6 +42,6 @@ void ForEachCodePoint(std::string_view text, F&& f) {
 // Every code point of `text`, invalid bytes as kReplacementCharacter.
 [[nodiscard]] std::vector<char32_t> DecodeUtf8(std::string_view text);
 [[nodiscard]] std::string EncodeUtf8(char32_t ch);
-[[nodiscard]] std::string EncodeUtf8(const std::u32string& text);
+[[nodiscard]] std::string EncodeUtf8(std::u32string_view text);
 
 }  // namespace mp

@@ -1,5 +1,6 @@
 // ParseSpinValue: every form a spin field's text can take, the 32-bit limits
-// on both sides, and the texts that are no number.
+// on both sides, and the texts that are no number; read from UTF-8 and from
+// the spin field's own characters alike.
 #include "platform/controls/spin_value.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/controls/text_buffer.h"
+#include "platform/graphics/utf8.h"
 
 namespace mp {
 namespace {
@@ -89,6 +93,34 @@ TEST(SpinValue, CaseTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseSpinValue(c.text), c.want) << "text \"" << c.text << "\"";
+  }
+}
+
+// The field's characters read as code points: one whose low byte is a
+// space, a sign or a digit is none of these, and however many leading
+// spaces and zeros there are, the number after them still counts.
+TEST(SpinValue, TheFieldsOwnCharacters) {
+  struct Case {
+    std::u32string text;
+    std::optional<std::int32_t> want;
+  };
+  const std::vector<Case> cases = {
+      {U"42", 42},
+      {U"\u0134\u0132", std::nullopt},   // low bytes "42"
+      {U"\u01202", std::nullopt},        // low byte ' '
+      {U"\u012B2", std::nullopt},        // low byte '+'
+      {U"$\u0146\u0146", std::nullopt},  // low bytes "FF"
+      {U"\uFF14\uFF12", std::nullopt},   // full-width digits
+      {std::u32string(100000, U' ') + U"-17", -17},
+      {U"0x" + std::u32string(100000, U'0') + U"1F", 31},
+      {std::u32string(100000, U'0') + U"2147483648", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TextBuffer field;
+    field.Assign(c.text);
+    EXPECT_EQ(ParseSpinValue(field), c.want)
+        << "text \"" << EncodeUtf8(c.text.substr(0, 20)) << "\"";
+    EXPECT_EQ(ParseSpinValue(field.Utf8()), c.want) << "the same text in UTF-8";
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
+#include "platform/host/sdl/x11_clipboard.h"
 #include "platform/host/sdl/x11_desktop.h"
 #include "platform/host/sdl/x11_lost_display.h"
 #include "platform/host/sdl/x11_pointer.h"
@@ -135,6 +136,11 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
   }
   SetX11WindowClass(m_window, request.windowClass);
   m_x11Pointer.Attach(m_window, m_x11 != nullptr ? m_x11->Connection() : nullptr);
+  // One for the program's life: it knows which window of SDL's owns what was copied.
+  if (const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
+      x11 && m_x11 != nullptr && m_x11Clipboard == nullptr) {
+    m_x11Clipboard = std::make_unique<X11Clipboard>(m_x11->Connection(), x11->display);
+  }
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
                                        static_cast<std::size_t>(request.icon->height)) {
@@ -285,16 +291,27 @@ void SdlHost::ShowCursor(CursorShape shape) {
 }
 
 std::string SdlHost::ClipboardText(Selection which) {
-  return TakeSdlText(which == Selection::Primary ? SDL_GetPrimarySelectionText()
-                                                 : SDL_GetClipboardText());
+  if (which == Selection::Primary) return TakeSdlText(SDL_GetPrimarySelectionText());
+  // Another client's text may come in pieces, which SDL does not read (x11_clipboard.h).
+  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) {
+    return m_x11Clipboard->Read().value_or(std::string());
+  }
+  return TakeSdlText(SDL_GetClipboardText());
 }
 
 void SdlHost::SetClipboardText(Selection which, const std::string& text) {
+  // More than one X request carries would end the program: the selection
+  // keeps what it had, and the bell says so.
+  if (m_x11Clipboard != nullptr && text.size() > m_x11Clipboard->MaxTextBytes()) {
+    Beep();
+    return;
+  }
   if (which == Selection::Primary) {
     SDL_SetPrimarySelectionText(text.c_str());
-  } else {
-    SDL_SetClipboardText(text.c_str());
+    return;
   }
+  SDL_SetClipboardText(text.c_str());
+  if (m_x11Clipboard != nullptr) m_x11Clipboard->NoteSdlOwns();
 }
 
 void SdlHost::Beep() {

@@ -15,6 +15,7 @@ union SDL_Event;
 namespace mp {
 
 class SdlEventTranslator;
+class X11Clipboard;
 class X11Desktop;
 
 class SdlHost final : public Host {
@@ -80,6 +81,7 @@ class SdlHost final : public Host {
   SDL_Cursor* m_arrow = nullptr;
   SDL_Cursor* m_ibeam = nullptr;
   CursorShape m_shape = CursorShape::Arrow;
+  std::unique_ptr<X11Clipboard> m_x11Clipboard;  // where SDL drives an X11 window
 };
 
 }  // namespace mp

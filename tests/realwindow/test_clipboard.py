@@ -1,0 +1,36 @@
+"""The clipboard shared with another X client, for texts of megabytes: a
+text its owner sends in pieces pastes whole and copies back out whole, and
+a text larger than one X request can carry is not copied, while the
+program goes on."""
+
+import harness
+
+# xclip sends a text of 1 MiB or more in pieces.
+IN_PIECES = 4 * 1024 * 1024
+# Pasted twice, more than one X request carries (16 MiB, less a few bytes).
+HALF_TOO_LARGE = 9 * 1024 * 1024
+
+
+class Clipboard(harness.RealWindowTest):
+    def test_texts_of_megabytes(self):
+        s = self.session()
+        s.start_program(self.mixpaint)
+        # The spin field has the focus from the start, and takes any paste.
+        text = "m" * (IN_PIECES - 3) + "end"
+        s.own_clipboard(text)
+        s.xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c")
+        harness.wait_until(lambda: s.clipboard() == text,
+                           "the 4 MiB pasted to come back whole from the clipboard")
+
+        s.own_clipboard("h" * HALF_TOO_LARGE)
+        s.xdotool("key", "ctrl+a", "ctrl+v", "ctrl+v", "ctrl+a", "ctrl+c")
+        # That copy left the clipboard alone; the next one, of a short text, works.
+        s.xdotool("key", "ctrl+a", "7", "ctrl+a", "ctrl+c")
+        harness.wait_until(lambda: s.clipboard() == "7",
+                           "the program, after the copy of 18 MiB, to copy 7")
+        self.assertIsNone(s.program.poll())
+
+
+if __name__ == "__main__":
+    harness.require_tools("xclip")
+    harness.main()
