@@ -1,7 +1,6 @@
 // Routing the window's input: the mouse to the control under the pointer or
 // holding the capture, the keyboard to the focused control.
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/graphics/utf8.h"
@@ -39,6 +38,14 @@ int ClampedDifference(int a, int b) {
   const long long d = static_cast<long long>(a) - b;
   return static_cast<int>(
       std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whether two coordinates of presses lie within the double-click square.
+// Captured presses come from anywhere an int reaches, so the distance is
+// taken wider than int.
+bool WithinDoubleClickSlop(int a, int b) {
+  const long long d = static_cast<long long>(a) - b;
+  return d >= -kDoubleClickSlop && d <= kDoubleClickSlop;
 }
 
 }  // namespace
@@ -121,8 +128,8 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   const std::int64_t now = m_host != nullptr ? m_host->NowMs() : 0;
   const bool isDouble = m_lastPress.valid && m_lastPress.button == e.button &&
                         now - m_lastPress.timeMs <= kDoubleClickMs &&
-                        std::abs(p.X - m_lastPress.where.X) <= kDoubleClickSlop &&
-                        std::abs(p.Y - m_lastPress.where.Y) <= kDoubleClickSlop;
+                        WithinDoubleClickSlop(p.X, m_lastPress.where.X) &&
+                        WithinDoubleClickSlop(p.Y, m_lastPress.where.Y);
   // A double click's second press starts no new one.
   m_lastPress = isDouble ? LastPress{} : LastPress{e.button, now, p, true};
   m_buttons |= ButtonFlag(e.button);

@@ -1,6 +1,8 @@
 // How the window routes the mouse: capture, movement reports, double clicks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/form_fixture.h"
 #include "tests/ui/recording_controls.h"
 
@@ -94,6 +96,18 @@ TEST_F(RoutingTest, SecondQuickPressIsADoubleClick) {
     EXPECT_EQ(secondDown.find('D') != std::string::npos, c.isDouble)
         << "wait " << c.waitMs << " dx " << c.dx << " dy " << c.dy << ": " << secondDown;
   }
+}
+
+// Under the capture presses come from anywhere an int reaches: two at the
+// opposite ends of the range lie 2^32 - 1 pixels apart, which is no int.
+TEST_F(RoutingTest, PressesAtTheEndsOfTheRangeAreNoDoubleClick) {
+  f.drive.MoveTo(110, 110);
+  f.drive.Press(mbLeft);
+  f.drive.Click(mbRight, std::numeric_limits<int>::min(), 110);
+  f.drive.Click(mbRight, std::numeric_limits<int>::max(), 110);
+  f.drive.Release(mbLeft);
+  ASSERT_EQ(image->log.size(), 9U);
+  EXPECT_EQ(image->log[6], "down right LR 2147483547,10");
 }
 
 TEST_F(RoutingTest, LeavingTheWindowEndsTheHoverUnlessAPressHoldsTheCapture) {
