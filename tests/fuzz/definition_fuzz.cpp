@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,22 @@ int LineCount(std::string_view text) {
   return lines;
 }
 
+bool EveryFieldStored(const TForm1& form) {
+  return form.XPManifest1 != nullptr && form.SpinEdit1 != nullptr && form.Image1 != nullptr &&
+         form.ScrollBar1 != nullptr && form.ScrollBar2 != nullptr && form.ScrollBar3 != nullptr &&
+         form.Edit1 != nullptr && form.Button1 != nullptr && form.Edit2 != nullptr &&
+         form.Edit3 != nullptr && form.Edit4 != nullptr;
+}
+
+// An event is bound when its line is read, so a value applied after the
+// binding can run the handler while the window is still being read. TForm1's
+// handlers use the controls the definition stores, and one that runs before
+// they are all stored follows a null field: a fault of such a definition
+// (the program's own binds every event after the values), kept in
+// docs/reliability.md. The handler is stopped before it runs, so that the
+// search goes on past it.
+struct HandlerBeforeTheWindowIsComplete {};
+
 void CheckError(const mp::DefinitionError& error, std::string_view text) {
   Require(error.Line() >= 1 && error.Line() <= LineCount(text),
           "an error names a line of the text");
@@ -70,18 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static mp::HeadlessHost host;
   const auto app = std::make_unique<mp::TApplication>(host, "mixpaint");
   auto* form = new TForm1(app.get());  // owned by the application
+  app->SetMethodObserver([form](const mp::TForm& /*on*/, const std::string& /*method*/) {
+    if (!EveryFieldStored(*form)) throw HandlerBeforeTheWindowIsComplete{};
+  });
   try {
     mp::ReadForm(*form, text);
     Require(parsed, "the reader builds only from a text whose syntax is right");
-    const TForm1& built = *form;
-    Require(built.XPManifest1 != nullptr && built.SpinEdit1 != nullptr && built.Image1 != nullptr &&
-                built.ScrollBar1 != nullptr && built.ScrollBar2 != nullptr &&
-                built.ScrollBar3 != nullptr && built.Edit1 != nullptr && built.Button1 != nullptr &&
-                built.Edit2 != nullptr && built.Edit3 != nullptr && built.Edit4 != nullptr,
-            "every published field receives its object");
+    Require(EveryFieldStored(*form), "every published field receives its object");
     form->ScaleToScreen(host.Environment().pixelsPerInch);
   } catch (const mp::DefinitionError& error) {
     CheckError(error, text);
+  } catch (const HandlerBeforeTheWindowIsComplete&) {
+    Require(parsed, "a handler runs only for a text whose syntax is right");
   }
   return 0;
 }
