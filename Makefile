@@ -3,7 +3,7 @@
 # the Debian packages it needs first (and nothing when they are present).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test package bench tidy clean build-release build-debug
+.PHONY: run test package bench fuzz tidy clean build-release build-debug
 
 build-release:
 	@scripts/install-deps.sh run
@@ -27,6 +27,14 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/mixpaint-bench $(BENCH_ARGS)
 	./build/bench/bench/mixpaint-soak $(SOAK_EVENTS)
+
+# Every fuzz target at once for FUZZ_SECONDS seconds each (libFuzzer, in
+# build/fuzz); fails on any finding and names the folder of its inputs.
+FUZZ_SECONDS ?= 180
+FUZZ_CORPUS ?= build/fuzz/corpus
+fuzz:
+	@scripts/install-deps.sh test
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_CORPUS=$(FUZZ_CORPUS) scripts/fuzz.sh
 
 build-debug:
 	@scripts/install-deps.sh test

@@ -11,8 +11,9 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
 )
+# Debian's clang only recommends its runtime libraries, libFuzzer among them.
 test_packages=(
-  googletest libgtest-dev libgmock-dev clang clang-format clang-tidy
+  googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
   xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick sway grim
   desktop-file-utils appstream mandoc lintian python3 locales fontconfig
 )

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `make test`: every configuration that users or CI build, each built with
 # warnings as errors and tested, then the user's own build started as a user
-# starts it, packaged, and the benchmarks and clang-tidy run. Prints how long
-# each stage took; stops at the first that fails.
+# starts it, packaged, the fuzz targets run briefly, and the benchmarks and
+# clang-tidy run. Prints how long each stage took; stops at the first that
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -40,6 +41,16 @@ user_build() {
   make --no-print-directory package JOBS="$jobs"
 }
 
+# Every fuzz target for about 30 s, all at once, from the seeds kept in the
+# repository alone (so the stage takes as long on every machine); any
+# finding fails.
+fuzz_smoke() {
+  local found
+  found=$(mktemp -d)
+  make --no-print-directory fuzz JOBS="$jobs" FUZZ_SECONDS=30 FUZZ_CORPUS="$found"
+  rm -rf "$found"
+}
+
 # What `make bench` builds, each benchmark run once, briefly.
 bench_smoke() {
   make --no-print-directory bench JOBS="$jobs" BENCH_ARGS=--benchmark_min_time=0.001
@@ -52,6 +63,7 @@ stage "ASan + UBSan (GCC)" tested asan
 stage "release (GCC)" tested release-tests
 stage "release (clang)" tested clang
 stage "user build, start and package" user_build
+stage "fuzz (clang, 30 s a target)" fuzz_smoke
 stage "benchmarks" bench_smoke
 stage "clang-tidy" make --no-print-directory tidy JOBS="$jobs"
 

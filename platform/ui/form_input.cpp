@@ -1,7 +1,6 @@
 // Routing the window's input: the mouse to the control under the pointer or
 // holding the capture, the keyboard to the focused control.
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/graphics/characters.h"

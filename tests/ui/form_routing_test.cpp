@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include "tests/support/form_fixture.h"
 #include "tests/ui/recording_controls.h"
@@ -117,6 +118,18 @@ TEST_F(RoutingTest, PressesFarApartAreNoDoubleClick) {
     ASSERT_EQ(image->log.size(), 2U);
     EXPECT_EQ(image->log[0].find('D'), std::string::npos) << image->log[0];
   }
+}
+
+// Under the capture presses come from anywhere an int reaches: two at the
+// opposite ends of the range lie 2^32 - 1 pixels apart, which is no int.
+TEST_F(RoutingTest, PressesAtTheEndsOfTheRangeAreNoDoubleClick) {
+  f.drive.MoveTo(110, 110);
+  f.drive.Press(mbLeft);
+  f.drive.Click(mbRight, std::numeric_limits<int>::min(), 110);
+  f.drive.Click(mbRight, std::numeric_limits<int>::max(), 110);
+  f.drive.Release(mbLeft);
+  ASSERT_EQ(image->log.size(), 9U);
+  EXPECT_EQ(image->log[6], "down right LR 2147483547,10");
 }
 
 TEST_F(RoutingTest, LeavingTheWindowEndsTheHoverUnlessAPressHoldsTheCapture) {

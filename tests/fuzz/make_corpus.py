@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seeds, tests/fuzz/corpus/<target>/, from the
+repository's own files: the window definition, the icon, the behaviour
+scripts (as they are for the script reader, and in the program target's
+event form), and a few small inputs made here for the other targets.
+Run from anywhere after a change to those files: python3 tests/fuzz/make_corpus.py
+"""
+
+import pathlib
+import shutil
+import struct
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+CORPUS = ROOT / "tests" / "fuzz" / "corpus"
+
+# The behaviour scripts that seed the script reader and the program: between
+# them every command, the keyboard, the mixer, strokes, fills and the window.
+SCRIPTS = ["robustness", "mixer", "strokes", "tab_order", "autoscroll", "capture",
+           "pen_width", "show_minnoactive", "scaling_144"]
+
+# --- the program target's events (tests/fuzz/program_fuzz.cpp) ------------------
+
+OPS = {name: i for i, name in enumerate(
+    ["move", "nudge", "jump", "down", "up", "keydown", "keyup", "key", "type", "clipboard",
+     "wait", "resize", "maximize", "minimize", "restore", "activate", "deactivate", "close"])}
+KEYS = (["Tab", "Enter", "Escape", "Space", "Backspace", "Delete", "Insert", "Home", "End",
+         "Left", "Right", "Up", "Down", "PageUp", "PageDown", "shift", "ctrl", "alt"]
+        + ["F%d" % n for n in range(1, 13)]
+        + [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+        + [chr(c) for c in range(ord("0"), ord("9") + 1)])
+MODS = {"shift": 1, "alt": 2, "ctrl": 4}
+BUTTONS = {"left": 0, "right": 1, "middle": 2}
+SHOW = {"none": 0, "normal": 1, "maximized": 2, "minnoactive": 3}
+DPI = {96: 0, 120: 1, 144: 2}
+MAX_TEXT = 32
+
+
+def decode_text(text):
+    """A replay TEXT's bytes: the escapes \\n \\r \\t \\s \\\\ and \\xNN."""
+    out = bytearray()
+    raw = text.encode()
+    i = 0
+    while i < len(raw):
+        if raw[i] == ord("\\") and i + 1 < len(raw):
+            e = chr(raw[i + 1])
+            if e == "x":
+                out.append(int(raw[i + 2:i + 4], 16))
+                i += 4
+                continue
+            out += {"n": b"\n", "r": b"\r", "t": b"\t", "s": b" ", "\\": b"\\"}[e]
+            i += 2
+        else:
+            out.append(raw[i])
+            i += 1
+    return bytes(out)
+
+
+def key_combo(word):
+    *mods, name = word.split("+")
+    return KEYS.index(name), sum(MODS[m] for m in mods)
+
+
+def move(x, y):
+    # The coarse grid when the point lies on it, the exact point otherwise.
+    if (x + 32) % 4 == 0 and 0 <= (x + 32) // 4 < 256 and (y + 32) % 3 == 0 \
+            and 0 <= (y + 32) // 3 < 256:
+        return bytes([OPS["move"], (x + 32) // 4, (y + 32) // 3])
+    clamp = lambda v: max(-2**31, min(2**31 - 1, v))
+    return bytes([OPS["jump"]]) + struct.pack("<ii", clamp(x), clamp(y))
+
+
+def wait(ms):
+    out = bytearray()
+    while ms >= 50:
+        step = min(ms // 50, 127)
+        out += bytes([OPS["wait"], 128 + step])
+        ms -= step * 50
+    if ms >= 5:
+        out += bytes([OPS["wait"], ms // 5])
+    return bytes(out)
+
+
+def texts(op, data):
+    out = bytearray()
+    for i in range(0, len(data), MAX_TEXT):
+        chunk = data[i:i + MAX_TEXT]
+        out += bytes([OPS[op], len(chunk)]) + chunk
+    return bytes(out)
+
+
+def events(script):
+    """A replay script as the program target's input; what it cannot say
+    (frames, screens, font files, output) is left out."""
+    setup = 0
+    out = bytearray()
+    for line in script.splitlines():
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        command, _, rest = line.partition(" ")
+        w = rest.split()
+        if command == "show":
+            setup |= SHOW[w[0]]
+        elif command == "dpi":
+            setup |= DPI.get(int(w[0]), 0) << 2
+        elif command == "decimal" and w[0] == ",":
+            setup |= 16
+        elif command == "move":
+            out += move(int(w[0]), int(w[1]))
+        elif command in ("down", "up"):
+            out += bytes([OPS[command], BUTTONS[w[0]]])
+        elif command == "click":
+            if len(w) == 3:
+                out += move(int(w[1]), int(w[2]))
+            out += bytes([OPS["down"], BUTTONS[w[0]], OPS["up"], BUTTONS[w[0]]])
+        elif command == "drag":
+            x1, y1, x2, y2 = map(int, w[:4])
+            steps = int(w[4]) if len(w) > 4 else 1
+            out += move(x1, y1) + bytes([OPS["down"], 0])
+            for i in range(1, steps + 1):
+                out += move(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps))
+            out += bytes([OPS["up"], 0])
+        elif command == "key":
+            key, mods = key_combo(w[0])
+            out += bytes([OPS["key"], key, mods]) * min(int(w[1]) if len(w) > 1 else 1, 20)
+        elif command == "keydown":
+            key, mods = key_combo(w[0])
+            out += bytes([OPS["keydown"], key, mods])
+        elif command == "keyup":
+            out += bytes([OPS["keyup"], KEYS.index(w[0])])
+        elif command in ("type", "clipboard"):
+            out += texts(command, decode_text(rest))
+        elif command == "wait":
+            out += wait(int(w[0]))
+        elif command == "resize":
+            out += bytes([OPS["resize"], min(int(w[0]) // 4, 255), min(int(w[1]) // 3, 255)])
+        elif command in OPS:
+            out += bytes([OPS[command]])
+    return bytes([setup]) + bytes(out)
+
+
+# --- small inputs made here ----------------------------------------------------------
+
+
+def icon(width, height, bits, palette, pixels, mask):
+    """An icon file of one image: header, palette, pixel rows and mask rows."""
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, 0, 0, 0, 0,
+                         len(palette) if bits <= 8 else 0, 0)
+    dib = header + b"".join(bytes([b, g, r, 0]) for r, g, b in palette) + pixels + mask
+    entry = struct.pack("<BBBBHHII", width % 256, height % 256, len(palette) % 256, 0, 1, bits,
+                        len(dib), 6 + 16)
+    return struct.pack("<HHH", 0, 1, 1) + entry + dib
+
+
+def icons():
+    two_colours = [(0, 0, 0), (255, 255, 255)]
+    return {
+        # 2 x 2 at 1 bit: rows of 4 bytes, bottom up; the mask leaves one pixel out.
+        "two_by_two_1bit.ico": icon(2, 2, 1, two_colours, b"\x40\0\0\0\x80\0\0\0",
+                                    b"\x40\0\0\0\0\0\0\0"),
+        # 3 x 1 at 24 bits, and 1 x 1 at 32 bits with its own alpha and no mask.
+        "three_by_one_24bit.ico": icon(3, 1, 24, [], b"\0\0\xff\0\xff\0\xff\0\0\0\0\0",
+                                       b"\0\0\0\0"),
+        "one_by_one_32bit.ico": icon(1, 1, 32, [], b"\x10\x20\x30\x80", b""),
+    }
+
+
+TEXT_BUFFER = {
+    # Assign "hello world", select "world", type over it, undo twice.
+    "type_and_undo": b"\x00\x0bhello world\x01\x06\x0b\x04\x01X\x04\x01Y\x05\x05",
+    # Cyrillic and a four-byte character, the words at a place, the caret
+    # moved, Backspace, Delete, and a selection from far beyond the end.
+    "words_and_deletes": b"\x03\x0f" + "цвет 🎨 x".encode()
+                         + b"\x08\x02\x02\x00\x02\x06\x07\x01\x80\xff\xff\xff\x7f\x00",
+    # A replacement with bytes that are no UTF-8, then Backspace and undo.
+    "invalid_bytes": b"\x03\x04a\xff\xc0b\x02\x01\x00\x06\x05",
+}
+
+UTF8 = {
+    "ascii": b"Form1",
+    "mixed": "цвет ✓ 🎨".encode(),
+    "invalid": b"\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf8\x88\x80\x80\x80\xff",
+}
+
+SPIN = {
+    "zero": b"0",
+    "spaces_sign_decimal": b"   -2147483648",
+    "dollar_hex": b"+$7FFFFFFF",
+    "prefixed_hex": b"-0x80000000",
+    "leading_zeros": b"x00000000000ffffffff",
+    "too_large": b"2147483648",
+}
+
+
+def write(target, files):
+    folder = CORPUS / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
+
+
+def main():
+    definition = (ROOT / "resources" / "main_form.form").read_bytes()
+    write("definition", {
+        "main_form.form": definition,
+        # Every kind of value, escapes and a byte order mark.
+        "values.form": "\ufeffForm1: TForm1\n  Caption = \"a\\u0444\\\"\\\\\\n\\t\"\n"
+                       "  Font.Style = [fsBold, fsItalic]\n  Font.Height = -2147483648\n"
+                       "  Image1: TImage\n    Visible = false\nend\n".encode(),
+    })
+    write("icon", {"mainicon.ico": (ROOT / "resources" / "mainicon.ico").read_bytes(), **icons()})
+    write("utf8", UTF8)
+    write("text_buffer", TEXT_BUFFER)
+    write("spin_value", SPIN)
+    behaviour = {name: (ROOT / "tests" / "behaviour" / (name + ".replay")).read_text()
+                 for name in SCRIPTS}
+    write("replay_script", {name + ".replay": text.encode() for name, text in behaviour.items()})
+    write("program", {name: events(text) for name, text in behaviour.items()})
+
+
+if __name__ == "__main__":
+    main()
