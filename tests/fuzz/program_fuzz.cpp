@@ -170,6 +170,8 @@ constexpr auto kStateLines = std::to_array<Entry>({
     {"FormScrollBars",      Kind::Other},
     {"Font",                Kind::Other},
     {"Bounds",              Kind::Other},
+    {"Primary",             Kind::Text},
+    {"Cursor",              Kind::Other},
 });
 // clang-format on
 

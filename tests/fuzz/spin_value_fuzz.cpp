@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls/spin_edit.h"
+#include "platform/controls/spin_value.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -34,27 +34,33 @@ int ReadPosition(ByteReader& in, const TextBuffer& buffer) {
   return choice % (buffer.Length() + 3);
 }
 
+// The whole text, as the checks compare it.
+std::u32string Whole(const TextBuffer& b) {
+  return b.Slice(0, b.Length());
+}
+
 void CheckState(const TextBuffer& b) {
   const std::string& utf8 = b.Utf8();
-  Require(mp::EncodeUtf8(b.Text()) == utf8, "the UTF-8 form encodes the text");
-  Require(mp::DecodeUtf8(utf8) == std::vector<char32_t>(b.Text().begin(), b.Text().end()),
+  Require(mp::EncodeUtf8(Whole(b)) == utf8, "the UTF-8 form encodes the text");
+  const std::u32string whole = Whole(b);
+  Require(mp::DecodeUtf8(utf8) == std::vector<char32_t>(whole.begin(), whole.end()),
           "the UTF-8 form is valid UTF-8 that decodes to the text");
   Require(b.Anchor() >= 0 && b.Anchor() <= b.Length(), "the anchor lies within the text");
   Require(b.Caret() >= 0 && b.Caret() <= b.Length(), "the caret lies within the text");
   Require(b.SelStart() <= b.SelEnd(), "the selection starts before it ends");
   Require(b.HasSelection() == (b.Anchor() != b.Caret()), "a selection has two ends apart");
-  Require(b.SelectedText() == b.Text().substr(static_cast<std::size_t>(b.SelStart()),
-                                              static_cast<std::size_t>(b.SelEnd() - b.SelStart())),
+  Require(b.SelectedText() == whole.substr(static_cast<std::size_t>(b.SelStart()),
+                                           static_cast<std::size_t>(b.SelEnd() - b.SelStart())),
           "the selected text is what lies between the ends");
 }
 
 void Replace(TextBuffer& b, const std::u32string& with, bool typing) {
-  const std::u32string old = b.Text();
+  const std::u32string old = Whole(b);
   std::u32string expected = old;
   const auto start = static_cast<std::size_t>(b.SelStart());
   expected.replace(start, static_cast<std::size_t>(b.SelEnd()) - start, with);
   const bool changed = b.ReplaceSelection(with, typing);
-  Require(b.Text() == expected, "a replacement puts the text in place of the selection");
+  Require(Whole(b) == expected, "a replacement puts the text in place of the selection");
   Require(changed == (expected != old), "a replacement says whether the text changed");
   Require(b.Caret() == static_cast<int>(start + with.size()) && !b.HasSelection(),
           "after a replacement the caret follows what was put in");
@@ -63,7 +69,7 @@ void Replace(TextBuffer& b, const std::u32string& with, bool typing) {
 void Undo(TextBuffer& b) {
   const TextBuffer before = b;
   const bool changed = b.Undo();
-  Require(changed == (b.Text() != before.Text()), "undo says whether the text changed");
+  Require(changed == (Whole(b) != Whole(before)), "undo says whether the text changed");
   if (!before.CanUndo()) {
     Require(!changed, "with nothing to undo the text stays");
     return;
@@ -71,7 +77,7 @@ void Undo(TextBuffer& b) {
   TextBuffer redone = b;
   redone.Undo();
   CheckState(redone);
-  Require(redone.Text() == before.Text(), "a second undo redoes the first");
+  Require(Whole(redone) == Whole(before), "a second undo redoes the first");
 }
 
 void CheckWords(const TextBuffer& b, int pos) {
@@ -88,9 +94,9 @@ void Step(TextBuffer& b, ByteReader& in) {
   switch (in.Byte() % 9) {
     case 0: {
       std::u32string text = ReadText(in);
-      const bool differs = text != b.Text();
+      const bool differs = text != Whole(b);
       Require(b.Assign(text) == differs, "assigning says whether the text changed");
-      Require(b.Text() == text && b.Caret() == 0 && !b.CanUndo(),
+      Require(Whole(b) == text && b.Caret() == 0 && !b.CanUndo(),
               "an assigned text stands alone, the caret at its start");
       break;
     }
