@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
@@ -88,6 +90,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
   // The xdg-shell app id, which SDL reads from its environment when the
   // video starts; a value the user set there stays.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
+  // The program's own X connection first: it tells whether a session bus
+  // serves the display before SDL's start would have one started.
+  std::unique_ptr<X11Desktop> x11 = EnvSet("DISPLAY") ? X11Desktop::Open() : nullptr;
+  KeepSessionBusFromStarting(x11 != nullptr ? x11->Connection() : nullptr);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
@@ -105,7 +111,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   std::unique_ptr<SdlHost> host(new SdlHost());
-  host->m_x11 = X11Desktop::Open();
+  host->m_x11 = std::move(x11);
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
   host->m_pixelsPerInch = dpi > 0 ? dpi : kDefaultPixelsPerInch;
   host->m_decimalSeparator = UserDecimalSeparator();
