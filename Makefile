@@ -27,6 +27,8 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/mixpaint-bench $(BENCH_ARGS)
 	./build/bench/bench/mixpaint-soak $(SOAK_EVENTS)
+	python3 bench/realwindow_bench.py build/bench/src/mixpaint \
+	  build/bench/bench/mixpaint-floor-sdl build/bench/bench/mixpaint-floor-xlib $(REALWINDOW_ARGS)
 
 # Every fuzz target at once for FUZZ_SECONDS seconds each (libFuzzer, in
 # build/fuzz); fails on any finding and names the folder of its inputs.
