@@ -17,8 +17,11 @@ class Clipboard(harness.RealWindowTest):
         s.start_program(self.mixpaint)
         # The spin field has the focus from the start, and takes any paste.
         text = "m" * (IN_PIECES - 3) + "end"
-        s.own_clipboard(text)
+        owner = s.own_clipboard(text)
         s.xdotool("key", "ctrl+v", "ctrl+a", "ctrl+c")
+        # xclip ends once the program's copy takes the clipboard from it; only
+        # then is what the clipboard holds the program's.
+        harness.wait_until(lambda: owner.poll() is not None, "the program's copy to take over")
         harness.wait_until(lambda: s.clipboard() == text,
                            "the 4 MiB pasted to come back whole from the clipboard")
 
