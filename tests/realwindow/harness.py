@@ -244,7 +244,12 @@ class Session:
         return owner
 
     def clipboard(self, selection="clipboard"):
-        return self.run(["xclip", "-selection", selection, "-o"], check=False)
+        """What the selection holds, or None while its owner does not answer
+        (a program busy with a text of megabytes)."""
+        try:
+            return self.run(["xclip", "-selection", selection, "-o"], check=False)
+        except subprocess.TimeoutExpired:
+            return None
 
     def cursor(self):
         """The pointer's shape as the X server shows it (XFixes): its name,

@@ -9,6 +9,8 @@ import harness
 IN_PIECES = 4 * 1024 * 1024
 # Pasted twice, more than one X request carries (16 MiB, less a few bytes).
 HALF_TOO_LARGE = 9 * 1024 * 1024
+# Texts of megabytes take a debug or sanitizer build on a busy machine a while.
+SLOW = 4 * harness.TIMEOUT
 
 
 class Clipboard(harness.RealWindowTest):
@@ -23,14 +25,15 @@ class Clipboard(harness.RealWindowTest):
         # then is what the clipboard holds the program's.
         harness.wait_until(lambda: owner.poll() is not None, "the program's copy to take over")
         harness.wait_until(lambda: s.clipboard() == text,
-                           "the 4 MiB pasted to come back whole from the clipboard")
+                           "the 4 MiB pasted to come back whole from the clipboard",
+                           timeout=SLOW)
 
         s.own_clipboard("h" * HALF_TOO_LARGE)
         s.xdotool("key", "ctrl+a", "ctrl+v", "ctrl+v", "ctrl+a", "ctrl+c")
         # That copy left the clipboard alone; the next one, of a short text, works.
         s.xdotool("key", "ctrl+a", "7", "ctrl+a", "ctrl+c")
         harness.wait_until(lambda: s.clipboard() == "7",
-                           "the program, after the copy of 18 MiB, to copy 7")
+                           "the program, after the copy of 18 MiB, to copy 7", timeout=SLOW)
         self.assertIsNone(s.program.poll())
 
 

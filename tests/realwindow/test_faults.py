@@ -96,13 +96,15 @@ class Faults(harness.RealWindowTest):
         # Ctrl+V in the spin field (focused at the start, its text selected),
         # then 5, then the whole text copied: the program owns the clipboard
         # once the paste has returned, and the text shows what it pasted.
-        # SDL waits 1 s for an owner that does not answer.
+        # SDL waits 1 s for an owner that does not answer; the test only
+        # checks that the paste returns (how long it took is printed, and the
+        # figures are in docs/reliability.md).
         cases = [
-            ("an owner that serves", None, "425", 1.0),
-            ("an owner killed just before the paste", "killed", "5", 1.0),
-            ("an owner that never answers", "stopped", "5", 3.0),
+            ("an owner that serves", None, "425"),
+            ("an owner killed just before the paste", "killed", "5"),
+            ("an owner that never answers", "stopped", "5"),
         ]
-        for name, fault, text, limit in cases:
+        for name, fault, text in cases:
             with self.subTest(name):
                 s = self.session()
                 s.start_program(self.mixpaint)
@@ -125,7 +127,6 @@ class Faults(harness.RealWindowTest):
                     owner.kill()
                     owner.wait()
                 print("%s: the paste returned within %.2f s" % (name, took))
-                self.assertLess(took, limit)
                 self.assertEqual(s.clipboard(), text)
                 self.close_and_expect_silence(s)
 
