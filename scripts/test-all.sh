@@ -45,10 +45,11 @@ user_build() {
 # repository alone (so the stage takes as long on every machine); any
 # finding fails.
 fuzz_smoke() {
-  local found
+  local found status=0
   found=$(mktemp -d)
-  make --no-print-directory fuzz JOBS="$jobs" FUZZ_SECONDS=30 FUZZ_CORPUS="$found"
+  make --no-print-directory fuzz JOBS="$jobs" FUZZ_SECONDS=30 FUZZ_CORPUS="$found" || status=$?
   rm -rf "$found"
+  return "$status"
 }
 
 # What `make bench` builds, each benchmark run once, briefly.
