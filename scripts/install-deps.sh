@@ -9,7 +9,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libx11-xcb-dev libxi-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev clang clang-format clang-tidy

@@ -106,7 +106,10 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, request.windowClass);
-  m_x11Pointer.Attach(m_window, m_x11 != nullptr ? m_x11->Connection() : nullptr);
+  void* ownConnection = m_x11 != nullptr ? m_x11->Connection() : nullptr;
+  if (m_x11Pointer.Attach(m_window, ownConnection)) {
+    m_x11Presenter.Attach(ownConnection, X11HandleOf(m_window)->window);
+  }
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
                                        static_cast<std::size_t>(request.icon->height)) {
@@ -189,6 +192,10 @@ WindowGeometry SdlHost::Geometry() const {
 
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_window == nullptr) return;
+  if (m_x11Presenter.Attached()) {
+    m_x11Presenter.Present(frame, dirty);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr) return;
   const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
@@ -198,11 +205,18 @@ void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
   for (;;) {
+    SDL_Event event;
     if (m_x11Pointer.Attached()) {
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
-    }
-    SDL_Event event;
-    if (SDL_PollEvent(&event) != 0) {
+      // Pumping SDL asks its connection once more each time; that is left
+      // for when it has something.
+      if (m_pumpSdl) SDL_PumpEvents();
+      m_pumpSdl = false;
+      if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (std::optional<HostEvent> e = Translate(event)) return e;
+        continue;
+      }
+    } else if (SDL_PollEvent(&event) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
       continue;
     }
@@ -214,7 +228,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_x11Pointer.Wait(timeoutMs);
+      m_pumpSdl = m_x11Pointer.Wait(timeoutMs);
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/x11_pointer.h"
+#include "platform/host/sdl/x11_present.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -65,6 +66,9 @@ class SdlHost final : public Host {
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;
   X11Pointer m_x11Pointer;
+  X11Presenter m_x11Presenter;
+  // SDL's queue is filled from its connection only when that has something.
+  bool m_pumpSdl = true;
 };
 
 }  // namespace mp
