@@ -3,7 +3,7 @@
 #   install-deps.sh run     building and running the program (the default)
 #   install-deps.sh test    that, plus what the test suite needs
 #   install-deps.sh package that, plus what making the Debian package needs
-#   install-deps.sh bench   that, plus Google Benchmark
+#   install-deps.sh bench   that, plus Google Benchmark and the real-window benchmark's tools
 # Does nothing when every package is present; uses sudo when not root.
 set -euo pipefail
 
@@ -15,9 +15,10 @@ test_packages=(
   googletest libgtest-dev libgmock-dev clang clang-format clang-tidy
   xvfb xdotool xclip x11-utils x11-xserver-utils openbox imagemagick
   desktop-file-utils appstream mandoc lintian python3 locales fontconfig
+  dbus-x11 dbus-daemon dbus-bin
 )
 package_packages=(dpkg-dev file binutils)
-bench_packages=(libbenchmark-dev)
+bench_packages=(libbenchmark-dev python3 xvfb xdotool linux-perf strace dbus-x11)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

@@ -1,10 +1,14 @@
 """Starting and ending: without a display the program says why in one line
 and exits 1; closing the window ends it with status 0 and leaves nothing of
-it running."""
+it running, nor anything it started: without a session bus it has none
+started for it, and with one it still reaches it (for input methods)."""
 
 import os
+import re
+import shutil
 import signal
 import subprocess
+import uuid
 
 import harness
 
@@ -23,6 +27,40 @@ def running_copies(executable, display):
         except OSError:
             continue  # ended meanwhile, or not ours to look at
     return found
+
+
+def started_with(mark):
+    """Processes whose environment carries `mark`: what a process started, and what they did."""
+    needle = b"MIXPAINT_TEST_MARK=" + mark.encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if needle in f.read().split(b"\0"):
+                    with open("/proc/%s/cmdline" % pid, "rb") as f:
+                        found.append(f.read().replace(b"\0", b" ").decode(errors="replace"))
+        except OSError:
+            continue  # ended meanwhile
+    return found
+
+
+def bus_peer_pids(session, address):
+    """The processes connected to the session bus at `address`."""
+    env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=address)
+
+    def call(*args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply",
+                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"] +
+                              list(args), env=env, capture_output=True, text=True,
+                              timeout=harness.TIMEOUT).stdout
+
+    pids = set()
+    for name in re.findall(r'string "(:[0-9.]+)"', call("org.freedesktop.DBus.ListNames")):
+        found = re.search(r"uint32 (\d+)", call(
+            "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name))
+        if found:
+            pids.add(int(found.group(1)))
+    return pids
 
 
 class Lifecycle(harness.RealWindowTest):
@@ -63,6 +101,35 @@ class Lifecycle(harness.RealWindowTest):
                 self.assertEqual(running_copies(self.mixpaint, s.display), [])
                 self.assertEqual(s.run(["xdotool", "search", "--name", "^Form1$"], check=False),
                                  "")
+                s.close()
+
+    def test_nothing_it_started_outlives_it(self):
+        for bus in ("none", "the desktop's"):
+            with self.subTest(bus=bus):
+                s = self.session()
+                mark = uuid.uuid4().hex
+                s.env = {k: v for k, v in s.env.items()
+                         if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+                s.env["MIXPAINT_TEST_MARK"] = mark
+                address = None
+                if bus != "none":
+                    if shutil.which("dbus-daemon") is None or shutil.which("dbus-send") is None:
+                        self.skipTest("no dbus-daemon and dbus-send to run a session bus with")
+                    address = "unix:path=" + os.path.join(s.tmp, "bus")
+                    s.spawn(["dbus-daemon", "--session", "--nofork", "--address=" + address],
+                            "dbus-daemon", env={k: v for k, v in s.env.items()
+                                                if k != "MIXPAINT_TEST_MARK"})
+                    harness.wait_until(lambda: os.path.exists(address[len("unix:path="):]),
+                                       "the session bus")
+                    s.env["DBUS_SESSION_BUS_ADDRESS"] = address
+                s.start_program(self.mixpaint)
+                if address is not None:
+                    # Input methods over D-Bus need the bus: the program is on it.
+                    harness.wait_until(lambda: s.program.pid in bus_peer_pids(s, address),
+                                       "mixpaint on the session bus")
+                s.send_close_request()
+                self.assertEqual(s.wait_program_exit(), 0, s.program_output())
+                self.assertEqual(started_with(mark), [])
                 s.close()
 
 

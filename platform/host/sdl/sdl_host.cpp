@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/sdl/user_locale.h"
 #include "platform/host/sdl/window_frame.h"
@@ -73,13 +75,17 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  // The program's own X connection first: it tells whether a session bus
+  // serves the display before SDL's start would have one started.
+  std::unique_ptr<X11Desktop> x11 = EnvSet("DISPLAY") ? X11Desktop::Open() : nullptr;
+  KeepSessionBusFromStarting(x11 != nullptr ? x11->Connection() : nullptr);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
     throw std::runtime_error(reason);
   }
   std::unique_ptr<SdlHost> host(new SdlHost());
-  host->m_x11 = X11Desktop::Open();
+  host->m_x11 = std::move(x11);
   const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
   host->m_pixelsPerInch = dpi > 0 ? dpi : kDefaultPixelsPerInch;
   host->m_decimalSeparator = UserDecimalSeparator();
