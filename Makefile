@@ -27,6 +27,8 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	./build/bench/bench/mixpaint-bench $(BENCH_ARGS)
 	./build/bench/bench/mixpaint-soak $(SOAK_EVENTS)
+	python3 bench/realwindow_bench.py build/bench/src/mixpaint \
+	  build/bench/bench/mixpaint-floor-sdl build/bench/bench/mixpaint-floor-xlib $(REALWINDOW_ARGS)
 
 build-debug:
 	@scripts/install-deps.sh test
