@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace mp {
 
@@ -27,10 +27,17 @@ bool IsSocket(const std::string& path) {
 }
 
 std::string MachineId() {
+  // 32 hexadecimal digits and a line's end.
+  constexpr int kLongest = 64;
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    std::ifstream file(path);
-    std::string id;
-    if (file >> id) return id;
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr) continue;
+    char line[kLongest + 1] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    std::string id = read ? line : "";
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    if (!id.empty()) return id;
   }
   return "";
 }
