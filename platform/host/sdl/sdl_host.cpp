@@ -93,6 +93,7 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
 }
 
 SdlHost::~SdlHost() {
+  m_x11Presenter.Detach();
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_x11.reset();
   SDL_Quit();
