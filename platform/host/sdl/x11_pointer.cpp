@@ -188,7 +188,7 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
   }
 }
 
-bool X11Pointer::Wait(int timeoutMs) {
+bool X11Pointer::Wait(int timeoutMs, bool watchConnections) {
   Display* sdl = AsDisplay(m_sdlDisplay);
   FlushIfBuffered(AsDisplay(m_display));
   FlushIfBuffered(sdl);
@@ -200,7 +200,8 @@ bool X11Pointer::Wait(int timeoutMs) {
   const bool oursOpen = xcb_connection_has_error(ours) == 0;
   pollfd fds[2] = {{ConnectionNumber(sdl), POLLIN, 0}, {xcb_get_file_descriptor(ours), POLLIN, 0}};
   timespec timeout{timeoutMs / kMsPerSecond, (timeoutMs % kMsPerSecond) * kNsPerMs};
-  const int ready = ppoll(fds, oursOpen ? 2 : 1, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);
+  const nfds_t watched = !watchConnections ? 0 : (oursOpen ? 2 : 1);
+  const int ready = ppoll(fds, watched, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);
   if (ready < 0) return true;  // a signal
   m_readable = oursOpen && fds[1].revents != 0;
   return fds[0].revents != 0;
