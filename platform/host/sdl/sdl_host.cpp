@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/host/atspi/atspi_bridge.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
@@ -119,6 +120,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
 }
 
 SdlHost::~SdlHost() {
+  m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -240,6 +242,9 @@ void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
   for (;;) {
+    // What assistive technology asked for may have changed the window: the
+    // loop paints it before waiting again.
+    if (m_atspi != nullptr && m_atspi->Serve()) return std::nullopt;
     if (m_x11Pointer.Attached()) {
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
     }
@@ -256,7 +261,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_x11Pointer.Wait(timeoutMs);
+      m_x11Pointer.Wait(timeoutMs, m_atspi != nullptr ? m_atspi->Fd() : -1);
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
@@ -322,6 +327,17 @@ void SdlHost::SetClipboardText(Selection which, const std::string& text) {
 
 void SdlHost::Beep() {
   if (m_x11 != nullptr) m_x11->Bell();
+}
+
+AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
+  if (m_atspi == nullptr) {
+    m_atspi = AtspiBridge::Start(application, [this] {
+      TPoint origin;
+      if (m_window != nullptr) SDL_GetWindowPosition(m_window, &origin.X, &origin.Y);
+      return origin;
+    });
+  }
+  return m_atspi.get();
 }
 
 void SdlHost::MessageBox(const std::string& caption, const std::string& text) {
