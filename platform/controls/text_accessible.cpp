@@ -24,10 +24,17 @@ AccessibleEvent TextEvent(AccessibleEvent::Type type, AccessibleNode& node, int 
   return event;
 }
 
+std::u32string WholeText(const TextBuffer& buffer) {
+  return buffer.Slice(0, buffer.Length());
+}
+
 }  // namespace
 
 TEditAccessible::TEditAccessible(TEdit& edit)
-    : TControlAccessible(edit), m_edit(edit), m_toldText(Text()), m_toldCaret(Caret()) {}
+    : TControlAccessible(edit),
+      m_edit(edit),
+      m_toldText(WholeText(edit.Buffer())),
+      m_toldCaret(edit.Buffer().Caret()) {}
 
 unsigned TEditAccessible::States() const {
   const unsigned states = TControlAccessible::States() | kStateSingleLine;
@@ -35,7 +42,7 @@ unsigned TEditAccessible::States() const {
 }
 
 std::u32string TEditAccessible::Text() const {
-  return m_edit.Buffer().Slice(0, m_edit.Buffer().Length());
+  return WholeText(m_edit.Buffer());
 }
 
 int TEditAccessible::Caret() const {

@@ -11,7 +11,13 @@ namespace mp {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
-  if (m_accessible != nullptr) Announce(AccessibleEvent::Type::Removed);
+  if (AccessibilityBridge* bridge = ListeningBridge();
+      bridge != nullptr && m_accessible != nullptr) {
+    AccessibleEvent removed;
+    removed.type = AccessibleEvent::Type::Removed;
+    removed.node = m_accessible.get();
+    bridge->Announce(removed);
+  }
   GiveUpInput();
   if (m_parent != nullptr) m_parent->RemoveChild(this);
 }

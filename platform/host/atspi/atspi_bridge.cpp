@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/graphics/utf8.h"
 #include "platform/host/atspi/accessibility_bus.h"
 #include "platform/host/atspi/atspi_requests.h"
 #include "platform/host/atspi/dbus_writer.h"
@@ -16,6 +15,9 @@ namespace {
 constexpr const char* kObjectPrefix = "/org/a11y/atspi/accessible";
 constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
+constexpr const char* kObjectEvent = "org.a11y.atspi.Event.Object";
+constexpr const char* kWindowEvent = "org.a11y.atspi.Event.Window";
+// The registry may be started for our call: a slow machine takes its time.
 constexpr int kEmbedTimeoutMs = 5000;
 
 DBusHandlerResult OnMessage(DBusConnection* /*connection*/, DBusMessage* message, void* self) {
@@ -24,12 +26,6 @@ DBusHandlerResult OnMessage(DBusConnection* /*connection*/, DBusMessage* message
   }
   static_cast<AtspiBridge*>(self)->Answer(message);
   return DBUS_HANDLER_RESULT_HANDLED;
-}
-
-std::string Utf8Of(const std::u32string& text) {
-  std::string out;
-  for (const char32_t ch : text) out += EncodeUtf8(ch);
-  return out;
 }
 
 }  // namespace
@@ -78,21 +74,25 @@ bool AtspiBridge::Embed() {
       dbus_connection_send_with_reply_and_block(m_connection, call, kEmbedTimeoutMs, nullptr);
   dbus_message_unref(call);
   if (reply == nullptr) return false;
+  // The reply names the desktop, which becomes the application's parent.
   DBusMessageIter args;
   DBusMessageIter ref;
   if (dbus_message_iter_init(reply, &args) &&
       dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRUCT) {
     dbus_message_iter_recurse(&args, &ref);
-    dbus::Reader reader(ref);
-    m_desktopBus = reader.String();
+    const char* bus = nullptr;
     const char* path = nullptr;
     if (dbus_message_iter_get_arg_type(&ref) == DBUS_TYPE_STRING) {
+      dbus_message_iter_get_basic(&ref, &bus);
       dbus_message_iter_next(&ref);
       if (dbus_message_iter_get_arg_type(&ref) == DBUS_TYPE_OBJECT_PATH) {
         dbus_message_iter_get_basic(&ref, &path);
       }
     }
-    m_desktopPath = path != nullptr ? path : "";
+    if (bus != nullptr && path != nullptr) {
+      m_desktopBus = bus;
+      m_desktopPath = path;
+    }
   }
   dbus_message_unref(reply);
   return true;
@@ -100,7 +100,14 @@ bool AtspiBridge::Embed() {
 
 bool AtspiBridge::Serve() {
   m_served = false;
+  if (m_fd < 0) return false;
   dbus_connection_read_write(m_connection, 0);
+  if (!dbus_connection_get_is_connected(m_connection)) {
+    // The accessibility bus went away: nothing more to wait on or to tell.
+    m_fd = -1;
+    Detach();
+    return false;
+  }
   while (dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) {
   }
   dbus_connection_flush(m_connection);
@@ -129,18 +136,10 @@ AccessibleNode* AtspiBridge::NodeAt(const std::string& path) const {
   return it != m_nodes.end() ? it->second : nullptr;
 }
 
-void AtspiBridge::Emit(AccessibleNode& node, const char* member, const std::string& detail,
-                       int detail1, int detail2) {
-  EmitText(node, member, detail, detail1, detail2, {});
-}
-
-void AtspiBridge::EmitText(AccessibleNode& node, const char* member, const std::string& detail,
-                           int detail1, int detail2, const std::string& text) {
+void AtspiBridge::Emit(AccessibleNode& node, const char* iface, const char* member,
+                       const std::string& detail, int detail1, int detail2, const EventData& data) {
   const std::string path = PathOf(&node);
-  const bool window =
-      std::string_view(member) == "Activate" || std::string_view(member) == "Deactivate";
-  DBusMessage* signal = dbus_message_new_signal(
-      path.c_str(), window ? "org.a11y.atspi.Event.Window" : "org.a11y.atspi.Event.Object", member);
+  DBusMessage* signal = dbus_message_new_signal(path.c_str(), iface, member);
   if (signal == nullptr) return;
   DBusMessageIter it;
   dbus_message_iter_init_append(signal, &it);
@@ -148,32 +147,14 @@ void AtspiBridge::EmitText(AccessibleNode& node, const char* member, const std::
   dbus::AppendInt(it, detail1);
   dbus::AppendInt(it, detail2);
   {
-    const bool hasText = std::string_view(member) == "TextChanged";
-    dbus::Container variant(it, DBUS_TYPE_VARIANT, hasText ? "s" : "i");
-    if (hasText) {
-      dbus::AppendString(variant.It(), text);
-    } else {
-      dbus::AppendInt(variant.It(), 0);
+    using Kind = EventData::Kind;
+    const char* type = data.kind == Kind::Text ? "s" : data.kind == Kind::Value ? "d" : "i";
+    dbus::Container any(it, DBUS_TYPE_VARIANT, type);
+    switch (data.kind) {
+      case Kind::Text: dbus::AppendText(any.It(), data.text); break;
+      case Kind::Value: dbus::AppendDouble(any.It(), data.value); break;
+      case Kind::None: dbus::AppendInt(any.It(), 0); break;
     }
-  }
-  { dbus::Container properties(it, DBUS_TYPE_ARRAY, "{sv}"); }
-  dbus_connection_send(m_connection, signal, nullptr);
-  dbus_message_unref(signal);
-}
-
-void AtspiBridge::EmitValue(AccessibleNode& node, double value) {
-  const std::string path = PathOf(&node);
-  DBusMessage* signal =
-      dbus_message_new_signal(path.c_str(), "org.a11y.atspi.Event.Object", "PropertyChange");
-  if (signal == nullptr) return;
-  DBusMessageIter it;
-  dbus_message_iter_init_append(signal, &it);
-  dbus::AppendString(it, "accessible-value");
-  dbus::AppendInt(it, 0);
-  dbus::AppendInt(it, 0);
-  {
-    dbus::Container variant(it, DBUS_TYPE_VARIANT, "d");
-    dbus::AppendDouble(variant.It(), value);
   }
   { dbus::Container properties(it, DBUS_TYPE_ARRAY, "{sv}"); }
   dbus_connection_send(m_connection, signal, nullptr);
@@ -187,23 +168,27 @@ void AtspiBridge::Announce(const AccessibleEvent& event) {
   switch (event.type) {
     case Type::FocusGained:
     case Type::FocusLost:
-      Emit(node, "StateChanged", "focused", event.type == Type::FocusGained ? 1 : 0, 0);
+      Emit(node, kObjectEvent, "StateChanged", "focused", event.type == Type::FocusGained ? 1 : 0,
+           0);
       break;
     case Type::ValueChanged:
-      if (const std::optional<AccessibleValue> value = node.Value())
-        EmitValue(node, value->current);
+      if (const std::optional<AccessibleValue> value = node.Value()) {
+        Emit(node, kObjectEvent, "PropertyChange", "accessible-value", 0, 0,
+             {.kind = EventData::Kind::Value, .text = {}, .value = value->current});
+      }
       break;
     case Type::TextInserted:
     case Type::TextDeleted:
-      EmitText(node, "TextChanged", event.type == Type::TextInserted ? "insert" : "delete",
-               event.offset, event.length, Utf8Of(event.text));
+      Emit(node, kObjectEvent, "TextChanged",
+           event.type == Type::TextInserted ? "insert" : "delete", event.offset, event.length,
+           {.kind = EventData::Kind::Text, .text = event.text, .value = 0});
       break;
-    case Type::CaretMoved: Emit(node, "TextCaretMoved", "", event.offset, 0); break;
+    case Type::CaretMoved: Emit(node, kObjectEvent, "TextCaretMoved", "", event.offset, 0); break;
     case Type::WindowActivated:
     case Type::WindowDeactivated: {
       const bool active = event.type == Type::WindowActivated;
-      Emit(node, active ? "Activate" : "Deactivate", "", 0, 0);
-      Emit(node, "StateChanged", "active", active ? 1 : 0, 0);
+      Emit(node, kWindowEvent, active ? "Activate" : "Deactivate", "", 0, 0);
+      Emit(node, kObjectEvent, "StateChanged", "active", active ? 1 : 0, 0);
       break;
     }
     case Type::Removed: {

@@ -29,7 +29,7 @@ class AtspiBridge final : public AccessibilityBridge {
   AtspiBridge(const AtspiBridge&) = delete;
   AtspiBridge& operator=(const AtspiBridge&) = delete;
 
-  // The connection to wait on, for reading.
+  // The connection to wait on, for reading; -1 once the bus is gone.
   [[nodiscard]] int Fd() const { return m_fd; }
   // Serves every request that arrived, without waiting; whether there was one.
   bool Serve();
@@ -45,12 +45,19 @@ class AtspiBridge final : public AccessibilityBridge {
   friend class AtspiRequests;
   AtspiBridge(DBusConnection* connection, AccessibleNode& application, ClientOrigin origin);
   bool Embed();
-  // An event of the object (a window's activation is one of the window's).
-  void Emit(AccessibleNode& node, const char* member, const std::string& detail, int detail1,
-            int detail2);
-  void EmitText(AccessibleNode& node, const char* member, const std::string& detail, int detail1,
-                int detail2, const std::string& text);
-  void EmitValue(AccessibleNode& node, double value);
+  // What an event carries besides its two numbers: nothing, a text or a value.
+  struct EventData {
+    enum class Kind { None, Text, Value };
+    Kind kind = Kind::None;
+    std::u32string text;
+    double value = 0;
+  };
+  void Emit(AccessibleNode& node, const char* iface, const char* member, const std::string& detail,
+            int detail1, int detail2, const EventData& data);
+  void Emit(AccessibleNode& node, const char* iface, const char* member, const std::string& detail,
+            int detail1, int detail2) {
+    Emit(node, iface, member, detail, detail1, detail2, EventData());
+  }
 
   [[nodiscard]] std::string PathOf(const AccessibleNode* node);
   [[nodiscard]] AccessibleNode* NodeAt(const std::string& path) const;

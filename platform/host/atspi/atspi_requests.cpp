@@ -76,12 +76,6 @@ std::vector<std::string_view> InterfacesOf(const AccessibleNode& node) {
   return names;
 }
 
-std::string Utf8Of(std::u32string_view text) {
-  std::string out;
-  for (const char32_t ch : text) out += EncodeUtf8(ch);
-  return out;
-}
-
 std::u32string TextOf(const std::string& utf8) {
   const std::vector<char32_t> decoded = DecodeUtf8(utf8);
   return {decoded.begin(), decoded.end()};
@@ -316,7 +310,7 @@ bool AtspiRequests::Text(AccessibleNode& node, const std::string& member, DBusMe
   if (member == "GetText") {
     const std::int32_t start = in.Int();
     const std::int32_t end = in.Int();
-    dbus::AppendString(out, Utf8Of(Slice(text, start, end)));
+    dbus::AppendText(out, Slice(text, start, end));
     return in.Ok();
   }
   if (member == "SetCaretOffset") {
@@ -339,7 +333,7 @@ bool AtspiRequests::Text(AccessibleNode& node, const std::string& member, DBusMe
     const bool character = unit == 0;
     const int from = character ? std::clamp(at, 0, length) : 0;
     const int to = character ? std::min(from + 1, length) : length;
-    dbus::AppendString(out, Utf8Of(Slice(text, from, to)));
+    dbus::AppendText(out, Slice(text, from, to));
     dbus::AppendInt(out, from);
     dbus::AppendInt(out, to);
     return in.Ok();

@@ -1,10 +1,18 @@
 #include "platform/host/atspi/dbus_writer.h"
 
+#include "platform/graphics/utf8.h"
+
 namespace mp::dbus {
 
 void AppendString(DBusMessageIter& it, const std::string& value) {
   const char* text = value.c_str();
   dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &text);
+}
+
+void AppendText(DBusMessageIter& it, std::u32string_view text) {
+  std::string utf8;
+  for (const char32_t ch : text) utf8 += EncodeUtf8(ch);
+  AppendString(it, utf8);
 }
 
 void AppendInt(DBusMessageIter& it, std::int32_t value) {

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mp::dbus {
 
 void AppendString(DBusMessageIter& it, const std::string& value);
+// Text as D-Bus carries it, in UTF-8.
+void AppendText(DBusMessageIter& it, std::u32string_view text);
 void AppendInt(DBusMessageIter& it, std::int32_t value);
 void AppendUint(DBusMessageIter& it, std::uint32_t value);
 void AppendBool(DBusMessageIter& it, bool value);
