@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/host/atspi/atspi_bridge.h"
+#include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
@@ -120,6 +121,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
 }
 
 SdlHost::~SdlHost() {
+  m_busWaker.reset();
   m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
@@ -244,7 +246,12 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
   for (;;) {
     // What assistive technology asked for may have changed the window: the
     // loop paints it before waiting again.
-    if (m_atspi != nullptr && m_atspi->Serve()) return std::nullopt;
+    if (m_atspi != nullptr) {
+      const bool served = m_atspi->Serve();
+      if (m_atspi->Fd() < 0) m_busWaker.reset();  // the bus is gone
+      if (m_busWaker != nullptr) m_busWaker->Served();
+      if (served) return std::nullopt;
+    }
     if (m_x11Pointer.Attached()) {
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
     }
@@ -336,6 +343,13 @@ AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
       if (m_window != nullptr) SDL_GetWindowPosition(m_window, &origin.X, &origin.Y);
       return origin;
     });
+    // Where SDL does the waiting, a watcher wakes it for the bus.
+    if (m_atspi != nullptr && !m_x11Pointer.Attached()) {
+      const Uint32 wakeEvent = SDL_RegisterEvents(1);
+      if (wakeEvent != static_cast<Uint32>(-1)) {
+        m_busWaker = std::make_unique<BusWaker>(m_atspi->Fd(), wakeEvent);
+      }
+    }
   }
   return m_atspi.get();
 }

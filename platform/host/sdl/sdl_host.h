@@ -15,6 +15,7 @@ union SDL_Event;
 namespace mp {
 
 class AtspiBridge;
+class BusWaker;
 class SdlEventTranslator;
 class X11Clipboard;
 class X11Desktop;
@@ -76,6 +77,7 @@ class SdlHost final : public Host {
   bool m_keepDesignedPlace = true;
   std::unique_ptr<X11Desktop> m_x11;
   std::unique_ptr<AtspiBridge> m_atspi;
+  std::unique_ptr<BusWaker> m_busWaker;
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;
