@@ -41,7 +41,10 @@ class Accessibility(harness.RealWindowTest):
         reason = missing()
         if reason:
             self.skipTest(reason)
+        # The switch below would otherwise be stored in the user's own
+        # settings, outliving the test.
         launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                    env=dict(os.environ, GSETTINGS_BACKEND="memory"),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(harness.stop, launcher)
         harness.wait_until(lambda: "true" in bus_call(
