@@ -8,8 +8,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
-import unittest
 
 import harness
 
@@ -148,6 +146,7 @@ def main():
         sys.exit(subprocess.call([SYSTEM_PYTHON] + sys.argv, env=env))
     if reason is not None:
         print("skipped: " + reason)
+        sys.exit(harness.SKIP_CODE)
     harness.main()
 
 
