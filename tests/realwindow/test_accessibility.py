@@ -35,22 +35,26 @@ def bus_call(*args):
 
 
 class Accessibility(harness.RealWindowTest):
-    def setUp(self):
-        reason = missing()
-        if reason:
-            self.skipTest(reason)
-        # The switch below would otherwise be stored in the user's own
-        # settings, outliving the test.
-        launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
-                                    env=dict(os.environ, GSETTINGS_BACKEND="memory"),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(harness.stop, launcher)
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # One accessibility bus for the whole run: pyatspi stays connected
+        # to the first one it finds. The switch below would otherwise be
+        # stored in the user's own settings, outliving the test.
+        cls.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                        env=dict(os.environ, GSETTINGS_BACKEND="memory"),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         harness.wait_until(lambda: "true" in bus_call(
             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
             "string:org.a11y.Bus").stdout, "the accessibility bus")
         # What a desktop's accessibility switch does.
         bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
                  "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+
+    @classmethod
+    def tearDownClass(cls):
+        harness.stop(cls.launcher)
+        super().tearDownClass()
 
     def pump_until(self, condition, what):
         from gi.repository import GLib
@@ -62,17 +66,23 @@ class Accessibility(harness.RealWindowTest):
             return condition()
         return harness.wait_until(pumped, what)
 
+    def find_app(self, session):
+        """The program of `session` on the bus, not one an earlier test ended."""
+        import pyatspi
+
+        def found():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == session.program.pid:
+                    return app
+            return None
+        return harness.wait_until(found, "mixpaint on the accessibility bus")
+
     def test_tree_values_click_and_focus(self):
         import pyatspi
         s = self.session()
         s.start_program(self.mixpaint)
-
-        def find_app():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.name == "mixpaint":
-                    return app
-            return None
-        app = harness.wait_until(find_app, "mixpaint on the accessibility bus")
+        app = self.find_app(s)
+        self.assertEqual(app.name, "mixpaint")
         self.assertEqual(app.getRoleName(), "application")
         frame = app[0]
         self.assertEqual((frame.getRole(), frame.name), (pyatspi.ROLE_FRAME, "Form1"))
@@ -131,6 +141,37 @@ class Accessibility(harness.RealWindowTest):
         self.assertEqual(focus()[:2], [("object:state-changed:focused", "Pen width", 0),
                                        ("object:state-changed:focused", "Red", 1)])
         self.assertTrue(red.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def test_extents_at_a_scale_with_the_window_scrolled(self):
+        """At 144 dpi the window scrolls its controls; after three notches
+        of the wheel over its background every control's extents are its
+        place in the headless replay of the same, moved by the window's
+        scrolling, on the screen."""
+        import pyatspi
+        s = self.session(dpi=144)
+        s.start_program(self.mixpaint)
+        script = "dpi 144\nmove 20 20\nwheel 0 -3\n"
+        sx, sy = s.to_screen(20, 20)
+        s.xdotool("mousemove", str(sx), str(sy), "click", "--repeat", "3", "--delay", "30", "5")
+        s.wait_client_matches(self.replay.picture(script), "the window scrolled at 144 dpi")
+        dump = dict(line.split("=", 1) for line in self.replay.run(script + "dump\n").splitlines()
+                    if "=" in line)
+        scroll_x, scroll_y = (int(v) for v in dump["FormScrollBars"].split()[1].split(","))
+        self.assertGreater(scroll_y, 0)
+        bounds = {}
+        for item in dump["Bounds"].split():
+            name, rect = item.split(":")
+            bounds[name] = tuple(int(v) for v in rect.split(","))
+        names = {"Drawing surface": "Image1", "Pen width": "SpinEdit1", "Red": "ScrollBar1",
+                 "Green": "ScrollBar2", "Blue": "ScrollBar3", "Colour swatch": "Edit1",
+                 "цвет": "Button1", "Red value": "Edit2", "Green value": "Edit3",
+                 "Blue value": "Edit4"}
+        left, top, _, _ = s.client_rect()
+        frame = self.find_app(s)[0]
+        for control in frame:
+            x, y, w, h = bounds[names[control.name]]
+            self.assertEqual(tuple(control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+                             (left + x - scroll_x, top + y - scroll_y, w, h), control.name)
 
 
 def main():
