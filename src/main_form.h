@@ -44,5 +44,8 @@ class TForm1 : public mp::TForm {
   [[nodiscard]] std::span<const mp::PublishedMethod> PublishedMethods() const override;
 };
 
+// Gives the controls the names assistive technology tells the user.
+void NameControlsForAssistiveTechnology(TForm1& form);
+
 extern TForm1* Form1;
 extern mp::TColor CurrentColor;

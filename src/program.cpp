@@ -11,5 +11,6 @@ std::unique_ptr<mp::TApplication> StartProgram(
   if (prepare) prepare(*app);
   app->Initialize();
   app->CreateForm(Form1);
+  NameControlsForAssistiveTechnology(*Form1);
   return app;
 }

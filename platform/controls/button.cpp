@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/controls/accessibles.h"
 #include "platform/graphics/font.h"
 #include "platform/theme/button_theme.h"
 
@@ -88,6 +89,10 @@ void TButton::Paint(Painter& painter) {
   look.caption = m_caption;
   look.face = &Font().Face();
   theme::DrawButton(painter, look);
+}
+
+std::unique_ptr<TControlAccessible> TButton::CreateAccessible() {
+  return std::make_unique<TButtonAccessible>(*this);
 }
 
 }  // namespace mp

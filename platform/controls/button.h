@@ -32,6 +32,8 @@ class TButton : public TWinControl {
   // OnClick (inherited) is raised by a click, or Space or Enter while focused.
 
  protected:
+  friend class TButtonAccessible;
+
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -42,6 +44,7 @@ class TButton : public TWinControl {
   void KeyUp(Key& key, TShiftState shift) override;
   void FocusChanged(bool focused, FocusReason reason) override;
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
 
  private:
   // What holds the press: one at a time, the other is ignored meanwhile.

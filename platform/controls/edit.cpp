@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/controls/accessibles.h"
 #include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
@@ -130,12 +131,21 @@ TRect TEdit::CaretRect() const {
 void TEdit::TextChanged() {
   ScrollToCaret();
   Invalidate();
+  AnnounceChange();
   if (OnChange) OnChange(this);
 }
 
 void TEdit::SelectionChanged() {
   ScrollToCaret();
   Invalidate();
+  AnnounceChange();
+}
+
+void TEdit::AnnounceChange() {
+  AccessibilityBridge* bridge = ListeningBridge();
+  if (bridge == nullptr) return;
+  if (auto* described = dynamic_cast<TEditAccessible*>(&Accessible()))
+    described->NoteChange(*bridge);
 }
 
 void TEdit::ReplaceSelection(std::u32string_view with, bool typing) {
@@ -385,6 +395,10 @@ void TEdit::Paint(Painter& painter) {
   look.caretShown = focused && m_caret.Shown();
   look.caretX = CaretRect().Left;
   theme::DrawEdit(painter, look);
+}
+
+std::unique_ptr<TControlAccessible> TEdit::CreateAccessible() {
+  return std::make_unique<TEditAccessible>(*this);
 }
 
 }  // namespace mp

@@ -58,6 +58,8 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
 
  protected:
+  friend class TEditAccessible;
+
   void KeyDown(Key& key, TShiftState shift) override;
   void KeyPress(char32_t& ch) override;
   void FocusChanged(bool focused, FocusReason reason) override;
@@ -71,6 +73,7 @@ class TEdit : public TWinControl {
   void FontChanged() override;
   [[nodiscard]] bool FitsHeightToFont() const override { return true; }
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
 
   // Where the text shows: inside the border and the margins.
   [[nodiscard]] virtual TRect TextArea() const;
@@ -112,6 +115,8 @@ class TEdit : public TWinControl {
   // After any change of the text or the caret: scroll, repaint, notify.
   void TextChanged();
   void SelectionChanged();
+  // Tells assistive technology, when it listens, what the change was.
+  void AnnounceChange();
   void ScrollToCaret();
 
   [[nodiscard]] TRect CaretRect() const;

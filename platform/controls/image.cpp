@@ -1,5 +1,6 @@
 #include "platform/controls/image.h"
 
+#include "platform/controls/accessibles.h"
 #include "platform/graphics/painter.h"
 
 namespace mp {
@@ -35,6 +36,10 @@ void TImage::SetStretch(bool v) {
 // as a value only: the program never sets it, so nothing scales.
 void TImage::Paint(Painter& painter) {
   if (m_picture) painter.Blit(*m_picture, 0, 0);
+}
+
+std::unique_ptr<TControlAccessible> TImage::CreateAccessible() {
+  return std::make_unique<TImageAccessible>(*this);
 }
 
 }  // namespace mp

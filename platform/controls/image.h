@@ -26,6 +26,7 @@ class TImage : public TControl {
 
  protected:
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
 
  private:
   std::unique_ptr<TBitmap> m_picture;

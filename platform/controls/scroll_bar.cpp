@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/controls/accessibles.h"
 #include "platform/theme/scroll_bar_theme.h"
 
 namespace mp {
@@ -63,6 +64,7 @@ void TScrollBar::MoveTo(long long position) {
   if (held == m_position) return;
   m_position = held;
   Invalidate();  // the thumb moves with the position
+  Announce(AccessibleEvent::Type::ValueChanged);
   if (OnChange) OnChange(this);
 }
 
@@ -130,6 +132,10 @@ void TScrollBar::Paint(Painter& painter) {
   theme::ScrollBarLook look = m_mouse.Look(Geometry(), Enabled(), MouseInControl());
   look.focused = Focused();
   theme::DrawScrollBar(painter, look);
+}
+
+std::unique_ptr<TControlAccessible> TScrollBar::CreateAccessible() {
+  return std::make_unique<TScrollBarAccessible>(*this);
 }
 
 }  // namespace mp

@@ -62,6 +62,7 @@ class TScrollBar : public TWinControl {
   void CaptureLost() override;
   void KeyDown(Key& key, TShiftState shift) override;
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
 
   int m_position = 0;
   int m_min = 0;

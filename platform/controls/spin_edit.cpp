@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/accessibles.h"
 #include "platform/controls/spin_value.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
@@ -218,6 +219,10 @@ void TSpinEdit::Paint(Painter& painter) {
   look.upState = stateOf(Part::Up);
   look.downState = stateOf(Part::Down);
   theme::DrawSpinButtons(painter, look);
+}
+
+std::unique_ptr<TControlAccessible> TSpinEdit::CreateAccessible() {
+  return std::make_unique<TSpinEditAccessible>(*this);
 }
 
 }  // namespace mp

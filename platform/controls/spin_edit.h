@@ -52,6 +52,7 @@ class TSpinEdit : public TEdit {
   void MouseLeave() override;
   void CaptureLost() override;
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
   [[nodiscard]] TRect TextArea() const override;
   [[nodiscard]] bool UserCanEdit() const override { return m_editorEnabled; }
   [[nodiscard]] bool AcceptsPasted(char32_t ch) const override;

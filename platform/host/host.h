@@ -11,6 +11,7 @@
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/icon_image.h"
 #include "platform/graphics/pixel_view.h"
+#include "platform/host/accessibility.h"
 #include "platform/host/input.h"
 
 namespace mp {
@@ -112,6 +113,12 @@ class Host {
   [[nodiscard]] virtual HostEnvironment Environment() const = 0;
   // A modal message box with a stop icon and an OK button.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+  // Carries the tree under `application` to the desktop's accessibility bus
+  // where the desktop has accessibility on; nullptr, with nothing loaded or
+  // started, where it has not. The tree stays reachable until Detach.
+  virtual AccessibilityBridge* StartAccessibility(AccessibleNode& /*application*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace mp

@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/ui/accessible.h"
+
 namespace mp {
 
 TApplication* Application = nullptr;
@@ -18,6 +20,9 @@ TApplication::TApplication(Host& host, const std::string& programPath)
 }
 
 TApplication::~TApplication() {
+  // The windows go first; nothing may reach them through the bridge then.
+  if (m_accessibility != nullptr) m_accessibility->Detach();
+  m_accessibility = nullptr;
   DestroyComponents();
   if (Application == this) Application = nullptr;
 }
@@ -57,8 +62,35 @@ void TApplication::ShowException(const std::exception& error) {
   m_host.MessageBox(m_title, MessageText(outOfMemory ? "Out of memory" : error.what()));
 }
 
+AccessibleNode& TApplication::Accessible() {
+  if (m_accessible == nullptr) m_accessible = std::make_unique<TApplicationAccessible>(*this);
+  return *m_accessible;
+}
+
+namespace {
+// Every control's description, made now: an edit box's tells later changes
+// of its text from what it had at the start.
+void DescribeAll(TControl& control) {
+  static_cast<void>(control.Accessible());
+  if (auto* win = dynamic_cast<TWinControl*>(&control)) {
+    for (TControl* c : win->Controls()) DescribeAll(*c);
+  }
+}
+}  // namespace
+
+void TApplication::StartAccessibility() {
+  if (m_accessibilityAsked) return;
+  m_accessibilityAsked = true;
+  m_accessibility = m_host.StartAccessibility(Accessible());
+  if (m_accessibility == nullptr) return;
+  for (TComponent* c : Components()) {
+    if (auto* form = dynamic_cast<TForm*>(c)) DescribeAll(*form);
+  }
+}
+
 void TApplication::ShowMainForm() {
   if (m_mainForm == nullptr) return;
+  StartAccessibility();
   switch (m_environment.showCommand) {
     case ShowCommand::Maximized: m_mainForm->ShowWindow(WindowState::Maximized, true); break;
     case ShowCommand::MinNoActive: m_mainForm->ShowWindow(WindowState::Minimized, false); break;
@@ -77,6 +109,10 @@ void TApplication::Guarded(F&& code) {
   } catch (...) {
     m_host.MessageBox(m_title, MessageText("Unknown error"));
   }
+}
+
+void TApplication::RunGuarded(const std::function<void()>& code) {
+  Guarded(code);
 }
 
 void TApplication::Dispatch(const HostEvent& event) {

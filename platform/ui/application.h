@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/accessibility.h"
 #include "platform/host/host.h"
 #include "platform/ui/component.h"
 #include "platform/ui/form.h"
@@ -76,6 +77,14 @@ class TApplication : public TComponent {
     if (m_methodObserver) m_methodObserver(form, method);
   }
 
+  // The desktop's assistive technology while it listens (its bridge starts
+  // with the main window's showing), otherwise nullptr.
+  [[nodiscard]] AccessibilityBridge* Accessibility() const { return m_accessibility; }
+  // The root of the accessible tree: the application, its windows under it.
+  [[nodiscard]] AccessibleNode& Accessible();
+  // Runs code from outside the loop's own dispatch as a handler is run.
+  void RunGuarded(const std::function<void()>& code);
+
   // Shows the error in a message box (stop icon, OK, the title as caption).
   void ShowException(const std::exception& error);
   // Builds each window from its definition; set by the platform's start.
@@ -90,6 +99,7 @@ class TApplication : public TComponent {
   void BuildForm(TForm& form);
   void Dispatch(const HostEvent& event);
   void Paint();
+  void StartAccessibility();
   // Runs outside code (a handler, a paint, a timer's callback): whatever it
   // throws is shown in a message box and the loop goes on.
   template <class F>
@@ -103,6 +113,9 @@ class TApplication : public TComponent {
   std::string m_title;
   std::unique_ptr<IconImage> m_icon;
   TForm* m_mainForm = nullptr;
+  std::unique_ptr<AccessibleNode> m_accessible;
+  AccessibilityBridge* m_accessibility = nullptr;
+  bool m_accessibilityAsked = false;
   bool m_terminated = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/control.h"
 
+#include "platform/ui/accessible.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/metrics.h"
@@ -10,6 +11,13 @@ namespace mp {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
+  if (AccessibilityBridge* bridge = ListeningBridge();
+      bridge != nullptr && m_accessible != nullptr) {
+    AccessibleEvent removed;
+    removed.type = AccessibleEvent::Type::Removed;
+    removed.node = m_accessible.get();
+    bridge->Announce(removed);
+  }
   GiveUpInput();
   if (m_parent != nullptr) m_parent->RemoveChild(this);
 }
@@ -125,6 +133,39 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::Paint(Painter& /*painter*/) {}
+
+TControlAccessible& TControl::Accessible() {
+  if (m_accessible == nullptr) m_accessible = CreateAccessible();
+  return *m_accessible;
+}
+
+namespace {
+
+// A control with no description of its own kind: a plain image of itself.
+class TPlainAccessible : public TControlAccessible {
+ public:
+  using TControlAccessible::TControlAccessible;
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Image; }
+};
+
+}  // namespace
+
+std::unique_ptr<TControlAccessible> TControl::CreateAccessible() {
+  return std::make_unique<TPlainAccessible>(*this);
+}
+
+AccessibilityBridge* TControl::ListeningBridge() {
+  return ::mp::Application != nullptr ? ::mp::Application->Accessibility() : nullptr;
+}
+
+void TControl::Announce(AccessibleEvent::Type type) {
+  AccessibilityBridge* bridge = ListeningBridge();
+  if (bridge == nullptr) return;
+  AccessibleEvent event;
+  event.type = type;
+  event.node = &Accessible();
+  bridge->Announce(event);
+}
 
 void TControl::Click() {
   if (OnClick) OnClick(this);

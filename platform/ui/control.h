@@ -2,10 +2,12 @@
 // takes mouse input. Non-windowed controls (TImage) are plain TControls.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
+#include "platform/host/accessibility.h"
 #include "platform/host/host.h"
 #include "platform/ui/component.h"
 #include "platform/ui/events.h"
@@ -17,6 +19,7 @@ class TFont;
 class TForm;
 class TWinControl;
 class TApplication;
+class TControlAccessible;
 
 // How the keyboard focus arrived at a control (or left it).
 enum class FocusReason { Keyboard, Mouse, Startup, Activation, Program };
@@ -72,6 +75,15 @@ class TControl : public TComponent {
   // A size of `pixelsAt96` at 96 pixels per inch on the application's screen.
   [[nodiscard]] int ScreenPixels(int pixelsAt96) const;
 
+  // What assistive technology is told: the name the program gives (where it
+  // gives none, what the control shows serves) and a description.
+  [[nodiscard]] const std::string& AccessibleName() const { return m_accessibleName; }
+  void SetAccessibleName(std::string name) { m_accessibleName = std::move(name); }
+  [[nodiscard]] const std::string& AccessibleDescription() const { return m_accessibleDescription; }
+  void SetAccessibleDescription(std::string text) { m_accessibleDescription = std::move(text); }
+  // The control's description, made when first asked for.
+  [[nodiscard]] TControlAccessible& Accessible();
+
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
@@ -110,6 +122,13 @@ class TControl : public TComponent {
   void GiveUpInput();
   void SetColorValue(TColor color) { m_color = color; }
 
+  // Each control kind describes itself.
+  [[nodiscard]] virtual std::unique_ptr<TControlAccessible> CreateAccessible();
+  // The bridge to the desktop's assistive technology while it listens,
+  // otherwise nullptr: announcing costs nothing when nobody listens.
+  [[nodiscard]] static AccessibilityBridge* ListeningBridge();
+  void Announce(AccessibleEvent::Type type);
+
  private:
   TWinControl* m_parent = nullptr;
   TRect m_bounds;
@@ -117,6 +136,9 @@ class TControl : public TComponent {
   bool m_enabled = true;
   bool m_hovered = false;
   TColor m_color = clBtnFace;
+  std::string m_accessibleName;
+  std::string m_accessibleDescription;
+  std::unique_ptr<TControlAccessible> m_accessible;
 };
 
 }  // namespace mp

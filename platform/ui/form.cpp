@@ -4,10 +4,15 @@
 #include <cstdlib>
 
 #include "platform/graphics/painter.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/form_scroll_bars.h"
 #include "platform/ui/metrics.h"
 
 namespace mp {
+
+std::unique_ptr<TControlAccessible> TForm::CreateAccessible() {
+  return std::make_unique<TFormAccessible>(*this);
+}
 
 namespace {
 

@@ -95,6 +95,7 @@ class TForm : public TWinControl {
   friend class TWinControl;
   void ControlRemoved(TControl* control);
   void Paint(Painter& painter) override;
+  [[nodiscard]] std::unique_ptr<TControlAccessible> CreateAccessible() override;
 
  private:
   void HandleMouseDown(const HostEvent& e);

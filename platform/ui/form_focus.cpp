@@ -16,7 +16,13 @@ void TForm::FocusControl(TWinControl* control, FocusReason reason) {
   if (old == control) return;
   m_focused = control;
   if (old != nullptr) old->FocusChanged(false, reason);
-  if (control != nullptr && m_focused == control) control->FocusChanged(true, reason);
+  if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
+  // Announced before the control takes the focus: what it does on taking it
+  // (an edit box selecting its text) follows the focus, as a listener expects.
+  if (control != nullptr && m_focused == control) {
+    control->Announce(AccessibleEvent::Type::FocusGained);
+    control->FocusChanged(true, reason);
+  }
 }
 
 namespace {
@@ -98,6 +104,7 @@ void TForm::Activate() {
   }
   m_everActive = true;
   m_savedFocus = nullptr;
+  Announce(AccessibleEvent::Type::WindowActivated);
   if (target != nullptr) FocusControl(target, reason);
 }
 
@@ -115,6 +122,8 @@ void TForm::Deactivate() {
   m_active = false;
   m_savedFocus = old;
   if (old != nullptr) old->FocusChanged(false, FocusReason::Activation);
+  if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
+  Announce(AccessibleEvent::Type::WindowDeactivated);
 }
 
 }  // namespace mp

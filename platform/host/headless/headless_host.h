@@ -41,6 +41,10 @@ class HeadlessHost final : public Host {
     return {m_settings.pixelsPerInch, m_settings.decimalSeparator, m_settings.showCommand};
   }
   void MessageBox(const std::string& caption, const std::string& text) override;
+  AccessibilityBridge* StartAccessibility(AccessibleNode& application) override {
+    m_accessibleRoot = &application;
+    return m_accessibility;
+  }
 
   // The desktop's side (the headless driver, which keeps the desktop's
   // rules): events for the program, the clock, and the window as the user
@@ -65,6 +69,10 @@ class HeadlessHost final : public Host {
   [[nodiscard]] const std::string& WindowClass() const { return m_request.windowClass; }
   // What the screen shows of the client area: every presented pixel.
   [[nodiscard]] PixelView Screen();
+  // Assistive technology in the same process: what hears the platform's
+  // announcements once the window shows (nobody by default), and the tree.
+  void ListenForAccessibility(AccessibilityBridge* bridge) { m_accessibility = bridge; }
+  [[nodiscard]] AccessibleNode* AccessibleRoot() const { return m_accessibleRoot; }
   // How many pixels the presents copied so far (what a redraw cost).
   [[nodiscard]] long long PresentedPixels() const { return m_presentedPixels; }
 
@@ -75,6 +83,8 @@ class HeadlessHost final : public Host {
   }
 
   HeadlessSettings m_settings;
+  AccessibilityBridge* m_accessibility = nullptr;
+  AccessibleNode* m_accessibleRoot = nullptr;
   WindowRequest m_request;
   IconImage m_icon;
   bool m_hasIcon = false;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/host/atspi/atspi_bridge.h"
+#include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
@@ -119,6 +121,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
 }
 
 SdlHost::~SdlHost() {
+  m_busWaker.reset();
+  m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -240,6 +244,14 @@ void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
   for (;;) {
+    // What assistive technology asked for may have changed the window: the
+    // loop paints it before waiting again.
+    if (m_atspi != nullptr) {
+      const bool served = m_atspi->Serve();
+      if (m_atspi->Fd() < 0) m_busWaker.reset();  // the bus is gone
+      if (m_busWaker != nullptr) m_busWaker->Served();
+      if (served) return std::nullopt;
+    }
     if (m_x11Pointer.Attached()) {
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
     }
@@ -256,7 +268,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_x11Pointer.Wait(timeoutMs);
+      m_x11Pointer.Wait(timeoutMs, m_atspi != nullptr ? m_atspi->Fd() : -1);
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
@@ -322,6 +334,24 @@ void SdlHost::SetClipboardText(Selection which, const std::string& text) {
 
 void SdlHost::Beep() {
   if (m_x11 != nullptr) m_x11->Bell();
+}
+
+AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
+  if (m_atspi == nullptr) {
+    m_atspi = AtspiBridge::Start(application, [this] {
+      TPoint origin;
+      if (m_window != nullptr) SDL_GetWindowPosition(m_window, &origin.X, &origin.Y);
+      return origin;
+    });
+    // Where SDL does the waiting, a watcher wakes it for the bus.
+    if (m_atspi != nullptr && !m_x11Pointer.Attached()) {
+      const Uint32 wakeEvent = SDL_RegisterEvents(1);
+      if (wakeEvent != static_cast<Uint32>(-1)) {
+        m_busWaker = std::make_unique<BusWaker>(m_atspi->Fd(), wakeEvent);
+      }
+    }
+  }
+  return m_atspi.get();
 }
 
 void SdlHost::MessageBox(const std::string& caption, const std::string& text) {

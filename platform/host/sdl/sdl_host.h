@@ -14,6 +14,8 @@ union SDL_Event;
 
 namespace mp {
 
+class AtspiBridge;
+class BusWaker;
 class SdlEventTranslator;
 class X11Clipboard;
 class X11Desktop;
@@ -48,6 +50,8 @@ class SdlHost final : public Host {
   }
   // An X11 or Wayland desktop hands a process no show command.
   void MessageBox(const std::string& caption, const std::string& text) override;
+  // Started only where the desktop has accessibility on.
+  AccessibilityBridge* StartAccessibility(AccessibleNode& application) override;
 
   // The frame the window manager reports, or the default frame where it
   // reports none.
@@ -72,6 +76,8 @@ class SdlHost final : public Host {
   FrameExtents m_placedFor;
   bool m_keepDesignedPlace = true;
   std::unique_ptr<X11Desktop> m_x11;
+  std::unique_ptr<AtspiBridge> m_atspi;
+  std::unique_ptr<BusWaker> m_busWaker;
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;

@@ -126,14 +126,16 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xevent) {
   }
 }
 
-void X11Pointer::Wait(int timeoutMs) {
+void X11Pointer::Wait(int timeoutMs, int alsoFd) {
   Display* ours = AsDisplay(m_display);
   Display* sdl = AsDisplay(m_sdlDisplay);
   // What either connection has read already would not wake the poll.
   XFlush(sdl);
   if (XEventsQueued(ours, QueuedAfterFlush) > 0 || XEventsQueued(sdl, QueuedAlready) > 0) return;
-  pollfd fds[2] = {{ConnectionNumber(sdl), POLLIN, 0}, {ConnectionNumber(ours), POLLIN, 0}};
-  poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);  // EINTR (a signal) just ends the wait
+  pollfd fds[3] = {
+      {ConnectionNumber(sdl), POLLIN, 0}, {ConnectionNumber(ours), POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  poll(fds, alsoFd >= 0 ? 3 : 2,
+       timeoutMs < 0 ? -1 : timeoutMs);  // EINTR (a signal) just ends the wait
 }
 
 bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {

@@ -38,9 +38,9 @@ class X11Pointer {
   // waiting: in window pixels (outside the window too), with the modifier
   // keys X says are held.
   std::optional<HostEvent> Poll();
-  // Sleeps until this connection or SDL's has something to read, at most
-  // `timeoutMs` (no limit when negative).
-  void Wait(int timeoutMs);
+  // Sleeps until this connection or SDL's (or `alsoFd`, when not negative)
+  // has something to read, at most `timeoutMs` (no limit when negative).
+  void Wait(int timeoutMs, int alsoFd = -1);
   // Whether one of SDL's own events is to be used: its presses and releases
   // and wheel turns never are, its moves only while no drag holds the pointer.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;

@@ -1,0 +1,92 @@
+// How each control kind describes itself to assistive technology.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/accessible.h"
+
+namespace mp {
+
+class TButton;
+class TEdit;
+class TImage;
+class TScrollBar;
+class TSpinEdit;
+
+class TButtonAccessible : public TControlAccessible {
+ public:
+  explicit TButtonAccessible(TButton& button);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::PushButton; }
+  [[nodiscard]] std::vector<std::string> Actions() const override { return {"click"}; }
+  // The one action clicks the button, as a click of the mouse would.
+  bool DoAction(int index) override;
+
+ protected:
+  [[nodiscard]] std::string FallbackName() const override;
+
+ private:
+  TButton& m_button;
+};
+
+class TScrollBarAccessible : public TControlAccessible {
+ public:
+  explicit TScrollBarAccessible(TScrollBar& bar);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::ScrollBar; }
+  [[nodiscard]] unsigned States() const override;
+  [[nodiscard]] std::optional<AccessibleValue> Value() const override;
+  // Moves the thumb there, as a drag would (OnChange when it moved).
+  bool SetValue(double value) override;
+
+ private:
+  TScrollBar& m_bar;
+};
+
+class TImageAccessible : public TControlAccessible {
+ public:
+  using TControlAccessible::TControlAccessible;
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Image; }
+};
+
+class TEditAccessible : public TControlAccessible {
+ public:
+  explicit TEditAccessible(TEdit& edit);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Text; }
+  [[nodiscard]] unsigned States() const override;
+  [[nodiscard]] bool HasText() const override { return true; }
+  [[nodiscard]] std::u32string Text() const override;
+  [[nodiscard]] int Caret() const override;
+  [[nodiscard]] std::pair<int, int> Selection() const override;
+  bool SetSelection(int start, int end) override;
+  [[nodiscard]] bool TextEditable() const override;
+  bool ReplaceText(int start, int end, const std::u32string& with) override;
+
+  // Announces how the text and the caret changed since they were last told.
+  virtual void NoteChange(AccessibilityBridge& bridge);
+
+ protected:
+  [[nodiscard]] std::string FallbackName() const override;
+  // Types the characters into the selection as the keyboard would.
+  void Type(const std::u32string& text);
+  [[nodiscard]] TEdit& Edit() const { return m_edit; }
+
+ private:
+  TEdit& m_edit;
+  std::u32string m_toldText;
+  int m_toldCaret = 0;
+};
+
+class TSpinEditAccessible : public TEditAccessible {
+ public:
+  explicit TSpinEditAccessible(TSpinEdit& spin);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::SpinButton; }
+  [[nodiscard]] std::optional<AccessibleValue> Value() const override;
+  // Types the number in place of the whole text.
+  bool SetValue(double value) override;
+  void NoteChange(AccessibilityBridge& bridge) override;
+
+ private:
+  TSpinEdit& m_spin;
+  double m_toldValue = 0;
+};
+
+}  // namespace mp

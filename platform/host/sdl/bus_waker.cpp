@@ -1,0 +1,63 @@
+#include "platform/host/sdl/bus_waker.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace mp {
+
+BusWaker::BusWaker(int fd, std::uint32_t sdlEventType) : m_fd(fd), m_eventType(sdlEventType) {
+  if (pipe(m_stopPipe) != 0) {
+    m_stopPipe[0] = m_stopPipe[1] = -1;
+    return;  // no thread: requests wait for the window's next event
+  }
+  m_thread = std::thread([this] { Watch(); });
+}
+
+BusWaker::~BusWaker() {
+  if (m_thread.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_one();
+    const char stop = 0;
+    static_cast<void>(write(m_stopPipe[1], &stop, 1));
+    m_thread.join();
+  }
+  for (const int end : m_stopPipe) {
+    if (end >= 0) close(end);
+  }
+}
+
+void BusWaker::Served() {
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_armed) return;
+    m_armed = true;
+  }
+  m_wake.notify_one();
+}
+
+void BusWaker::Watch() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_armed || m_stopping; });
+      if (m_stopping) return;
+    }
+    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) continue;  // a signal: watch on
+    if ((fds[1].revents & POLLIN) != 0) return;
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_armed = false;
+    }
+    SDL_Event wake{};
+    wake.type = m_eventType;
+    SDL_PushEvent(&wake);
+  }
+}
+
+}  // namespace mp

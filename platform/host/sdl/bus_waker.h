@@ -1,0 +1,40 @@
+// Wakes SDL's wait when a connection SDL knows nothing of (the accessibility
+// bus) has something to read, where the host cannot wait on both itself (the
+// X connection is waited on directly, everywhere else SDL waits). A thread
+// sleeps in poll on the connection and posts one SDL event when it becomes
+// readable, then sleeps until the host has served it: it never wakes while
+// nothing happens.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace mp {
+
+class BusWaker {
+ public:
+  // `sdlEventType`: the event posted, one SDL_RegisterEvents gave.
+  BusWaker(int fd, std::uint32_t sdlEventType);
+  ~BusWaker();
+  BusWaker(const BusWaker&) = delete;
+  BusWaker& operator=(const BusWaker&) = delete;
+
+  // The host read what was there: watch the connection again.
+  void Served();
+
+ private:
+  void Watch();
+
+  int m_fd;
+  std::uint32_t m_eventType;
+  int m_stopPipe[2] = {-1, -1};
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_armed = true;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
+}  // namespace mp

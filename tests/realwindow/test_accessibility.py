@@ -1,0 +1,195 @@
+"""The window on the desktop's accessibility bus, as a screen reader sees it:
+under a session bus of its own with the accessibility bus running and
+accessibility on, pyatspi finds mixpaint, reads the tree against the
+window's real geometry, sets a bar's value, clicks the button, and hears
+the focus move with Tab. Skipped where at-spi2-core or pyatspi is missing."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import harness
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SYSTEM_PYTHON = "/usr/bin/python3"
+INSIDE = "MIXPAINT_A11Y_SESSION"
+
+
+def missing():
+    """What this test needs and does not find, or None."""
+    if not os.path.exists(LAUNCHER):
+        return "at-spi2-core (at-spi-bus-launcher) is not installed"
+    if shutil.which("dbus-run-session") is None:
+        return "dbus-run-session is not installed"
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        return "python3-pyatspi is not installed for %s" % sys.executable
+    return None
+
+
+def bus_call(*args):
+    return subprocess.run(["dbus-send", "--session", "--print-reply"] + list(args),
+                          capture_output=True, text=True, timeout=harness.TIMEOUT)
+
+
+class Accessibility(harness.RealWindowTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # One accessibility bus for the whole run: pyatspi stays connected
+        # to the first one it finds. The switch below would otherwise be
+        # stored in the user's own settings, outliving the test.
+        cls.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
+                                        env=dict(os.environ, GSETTINGS_BACKEND="memory"),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        harness.wait_until(lambda: "true" in bus_call(
+            "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.a11y.Bus").stdout, "the accessibility bus")
+        # What a desktop's accessibility switch does.
+        bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+
+    @classmethod
+    def tearDownClass(cls):
+        harness.stop(cls.launcher)
+        super().tearDownClass()
+
+    def pump_until(self, condition, what):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+
+        def pumped():
+            while context.iteration(False):
+                pass
+            return condition()
+        return harness.wait_until(pumped, what)
+
+    def find_app(self, session):
+        """The program of `session` on the bus, not one an earlier test ended."""
+        import pyatspi
+
+        def found():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == session.program.pid:
+                    return app
+            return None
+        return harness.wait_until(found, "mixpaint on the accessibility bus")
+
+    def test_tree_values_click_and_focus(self):
+        import pyatspi
+        s = self.session()
+        s.start_program(self.mixpaint)
+        app = self.find_app(s)
+        self.assertEqual(app.name, "mixpaint")
+        self.assertEqual(app.getRoleName(), "application")
+        frame = app[0]
+        self.assertEqual((frame.getRole(), frame.name), (pyatspi.ROLE_FRAME, "Form1"))
+        left, top, width, height = s.client_rect()
+        self.assertEqual(tuple(frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+                         (left, top, width, height))
+
+        expected = [
+            (pyatspi.ROLE_IMAGE, "Drawing surface"), (pyatspi.ROLE_SPIN_BUTTON, "Pen width"),
+            (pyatspi.ROLE_SCROLL_BAR, "Red"), (pyatspi.ROLE_SCROLL_BAR, "Green"),
+            (pyatspi.ROLE_SCROLL_BAR, "Blue"), (pyatspi.ROLE_TEXT, "Colour swatch"),
+            (pyatspi.ROLE_PUSH_BUTTON, "цвет"), (pyatspi.ROLE_TEXT, "Red value"),
+            (pyatspi.ROLE_TEXT, "Green value"), (pyatspi.ROLE_TEXT, "Blue value"),
+        ]
+        children = list(frame)
+        self.assertEqual([(c.getRole(), c.name) for c in children], expected)
+        image, spin, red, _, _, swatch, button, red_value = children[:8]
+        self.assertTrue(image.description)
+        self.assertTrue(spin.getState().contains(pyatspi.STATE_FOCUSED))
+        self.assertEqual(spin.queryText().getText(0, -1), "0")
+
+        # Every control starts inside the window's client area on the screen
+        # (the surface runs on below it, where the window scrolls).
+        for c in children:
+            x, y, w, h = c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.assertTrue(left <= x < left + width and top <= y < top + height and w > 0
+                            and h > 0, c.name)
+
+        events = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: events.append((e.type, e.source.name, e.detail1)),
+            "object:state-changed:focused", "object:property-change:accessible-value",
+            "object:text-changed")
+
+        value = red.queryValue()
+        self.assertEqual((value.minimumValue, value.maximumValue), (0, 255))
+        value.currentValue = 200
+        self.pump_until(lambda: red_value.queryText().getText(0, -1) == "200",
+                        "the red readout to show 200")
+        self.assertEqual(value.currentValue, 200)
+        # CurrentColor shows in the swatch once the button is clicked.
+        action = button.queryAction()
+        self.assertEqual(action.getName(0), "click")
+        action.doAction(0)
+        sx, sy, sw, sh = swatch.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        harness.wait_until(lambda: s.screenshot().pixel(sx + sw // 2, sy + sh // 2) == (200, 0, 0),
+                           "the swatch to take the colour RGB(200, 0, 0)")
+        self.pump_until(lambda: any(e[0].startswith("object:property-change:accessible-value")
+                                    and e[1] == "Red" for e in events), "the bar's value event")
+
+        # Tab: the spin field loses the focus, the bar takes it.
+        del events[:]
+        s.xdotool("key", "Tab")
+        focus = lambda: [e for e in events if e[0] == "object:state-changed:focused"]  # noqa: E731
+        self.pump_until(lambda: len(focus()) >= 2, "two focus events")
+        self.assertEqual(focus()[:2], [("object:state-changed:focused", "Pen width", 0),
+                                       ("object:state-changed:focused", "Red", 1)])
+        self.assertTrue(red.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def test_extents_at_a_scale_with_the_window_scrolled(self):
+        """At 144 dpi the window scrolls its controls; after three notches
+        of the wheel over its background every control's extents are its
+        place in the headless replay of the same, moved by the window's
+        scrolling, on the screen."""
+        import pyatspi
+        s = self.session(dpi=144)
+        s.start_program(self.mixpaint)
+        script = "dpi 144\nmove 20 20\nwheel 0 -3\n"
+        sx, sy = s.to_screen(20, 20)
+        s.xdotool("mousemove", str(sx), str(sy), "click", "--repeat", "3", "--delay", "30", "5")
+        s.wait_client_matches(self.replay.picture(script), "the window scrolled at 144 dpi")
+        dump = dict(line.split("=", 1) for line in self.replay.run(script + "dump\n").splitlines()
+                    if "=" in line)
+        scroll_x, scroll_y = (int(v) for v in dump["FormScrollBars"].split()[1].split(","))
+        self.assertGreater(scroll_y, 0)
+        bounds = {}
+        for item in dump["Bounds"].split():
+            name, rect = item.split(":")
+            bounds[name] = tuple(int(v) for v in rect.split(","))
+        names = {"Drawing surface": "Image1", "Pen width": "SpinEdit1", "Red": "ScrollBar1",
+                 "Green": "ScrollBar2", "Blue": "ScrollBar3", "Colour swatch": "Edit1",
+                 "цвет": "Button1", "Red value": "Edit2", "Green value": "Edit3",
+                 "Blue value": "Edit4"}
+        left, top, _, _ = s.client_rect()
+        frame = self.find_app(s)[0]
+        for control in frame:
+            x, y, w, h = bounds[names[control.name]]
+            self.assertEqual(tuple(control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+                             (left + x - scroll_x, top + y - scroll_y, w, h), control.name)
+
+
+def main():
+    reason = missing()
+    if reason is None and not os.environ.get(INSIDE):
+        # A session bus of our own, where the accessibility bus is started.
+        env = dict(os.environ, **{INSIDE: "1"})
+        sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env))
+    if reason is not None and os.path.exists(SYSTEM_PYTHON) and sys.executable != SYSTEM_PYTHON \
+            and not os.environ.get("MIXPAINT_A11Y_SYSTEM_PYTHON"):
+        # pyatspi comes with the system's Python.
+        env = dict(os.environ, MIXPAINT_A11Y_SYSTEM_PYTHON="1")
+        sys.exit(subprocess.call([SYSTEM_PYTHON] + sys.argv, env=env))
+    if reason is not None:
+        print("skipped: " + reason)
+        sys.exit(harness.SKIP_CODE)
+    harness.main()
+
+
+if __name__ == "__main__":
+    main()
