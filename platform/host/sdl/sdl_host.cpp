@@ -141,11 +141,17 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, request.windowClass);
-  m_x11Pointer.Attach(m_window, m_x11 != nullptr ? m_x11->Connection() : nullptr);
-  // One for the program's life: it knows which window of SDL's owns what was copied.
-  if (const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
-      x11 && m_x11 != nullptr && m_x11Clipboard == nullptr) {
-    m_x11Clipboard = std::make_unique<X11Clipboard>(m_x11->Connection(), x11->display);
+  const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
+  // One reader and clipboard for the program's life: the reader took the
+  // connection's events over, and the clipboard knows which window of SDL's
+  // owns what was copied.
+  if (x11 && m_x11 != nullptr && m_x11Events == nullptr) {
+    m_x11Events = std::make_unique<X11Events>(m_x11->Connection());
+    m_x11Clipboard =
+        std::make_unique<X11Clipboard>(m_x11->Connection(), *m_x11Events, x11->display);
+  }
+  if (m_x11Events != nullptr && m_x11Pointer.Attach(m_window, m_x11->Connection(), *m_x11Events)) {
+    m_x11Presenter.Attach(m_x11->Connection(), x11->window);
   }
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
@@ -231,6 +237,10 @@ WindowGeometry SdlHost::Geometry() const {
 
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_window == nullptr) return;
+  if (m_x11Presenter.Attached()) {
+    m_x11Presenter.Present(frame, dirty);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr) return;
   const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
@@ -240,11 +250,18 @@ void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
   for (;;) {
+    SDL_Event event;
     if (m_x11Pointer.Attached()) {
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
-    }
-    SDL_Event event;
-    if (SDL_PollEvent(&event) != 0) {
+      // Pumping SDL asks its connection once more each time; that is left
+      // for when it has something.
+      if (m_pumpSdl) SDL_PumpEvents();
+      m_pumpSdl = false;
+      if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (std::optional<HostEvent> e = Translate(event)) return e;
+        continue;
+      }
+    } else if (SDL_PollEvent(&event) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
       continue;
     }
@@ -256,7 +273,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_x11Pointer.Wait(timeoutMs);
+      m_pumpSdl = m_x11Pointer.Wait(timeoutMs);
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
