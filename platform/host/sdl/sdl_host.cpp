@@ -127,6 +127,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
+  m_x11Presenter.SendKept();
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_designedOuter =
       FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
@@ -197,6 +198,7 @@ void SdlHost::PlaceForFrame() {
 
 void SdlHost::ShowWindow(WindowState state, bool activate) {
   if (m_window == nullptr) return;
+  m_x11Presenter.SendKept();
   // A window maximised while still hidden maps maximised.
   if (state == WindowState::Maximized) SDL_MaximizeWindow(m_window);
   SDL_ShowWindow(m_window);
@@ -238,7 +240,7 @@ WindowGeometry SdlHost::Geometry() const {
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_window == nullptr) return;
   if (m_x11Presenter.Attached()) {
-    m_x11Presenter.Present(frame, dirty);
+    m_x11Presenter.Present(frame, dirty, NowMs());
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
@@ -252,6 +254,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
   for (;;) {
     SDL_Event event;
     if (m_x11Pointer.Attached()) {
+      m_x11Presenter.SendDue(NowMs());
       if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
       // Pumping SDL asks its connection once more each time; that is left
       // for when it has something.
@@ -265,11 +268,16 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (std::optional<HostEvent> e = Translate(event)) return e;
       continue;
     }
+    const std::int64_t now = NowMs();
     int timeoutMs = -1;  // no deadline: until something happens
     if (deadlineMs) {
-      const std::int64_t left = *deadlineMs - NowMs();
+      const std::int64_t left = *deadlineMs - now;
       if (left <= 0) return std::nullopt;
       timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
+    }
+    if (const std::optional<std::int64_t> due = m_x11Presenter.DueMs()) {
+      const int untilDue = static_cast<int>(std::clamp<std::int64_t>(*due - now, 0, INT_MAX));
+      timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
@@ -285,7 +293,11 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
     PlaceForFrame();
   }
-  return m_translator->Translate(event);
+  std::optional<HostEvent> e = m_translator->Translate(event);
+  // The window may get a frame of another size for it: what is kept of the
+  // present one goes first.
+  if (e && e->type == HostEvent::Type::Geometry) m_x11Presenter.SendKept();
+  return e;
 }
 
 std::int64_t SdlHost::NowMs() const {

@@ -19,6 +19,27 @@ Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
+// Adds `r` to the rectangles kept: into one it overlaps or touches, so that
+// the moves of a stroke make a few rectangles rather than many; past a
+// handful, everything becomes one.
+void KeepMerged(std::vector<TRect>& kept, const TRect& r) {
+  constexpr std::size_t kMostKept = 8;
+  if (r.IsEmpty()) return;
+  for (TRect& k : kept) {
+    const TRect grown{k.Left - 1, k.Top - 1, k.Right + 1, k.Bottom + 1};
+    if (!grown.Intersect(r).IsEmpty()) {
+      k = k.Union(r);
+      return;
+    }
+  }
+  kept.push_back(r);
+  if (kept.size() > kMostKept) {
+    TRect all = kept.front();
+    for (const TRect& k : kept) all = all.Union(k);
+    kept.assign(1, all);
+  }
+}
+
 // Whether the server stores pixels of `depth` in 32 bits.
 bool ThirtyTwoBitPixels(Display* display, int depth) {
   int count = 0;
@@ -57,8 +78,39 @@ bool X11Presenter::Attach(void* connection, unsigned long window) {
   return true;
 }
 
-void X11Presenter::Present(const PixelView& frame, std::span<const TRect> dirty) {
+void X11Presenter::Present(const PixelView& frame, std::span<const TRect> dirty,
+                           std::int64_t nowMs) {
   if (m_display == nullptr || frame.pixels == nullptr) return;
+  const bool sameFrame = frame.pixels == m_keptFrame.pixels && frame.width == m_keptFrame.width &&
+                         frame.height == m_keptFrame.height && frame.stride == m_keptFrame.stride;
+  // What was kept of another frame is in this one's dirty rectangles too.
+  if (!sameFrame) m_kept.clear();
+  m_keptFrame = frame;
+  for (const TRect& r : dirty) KeepMerged(m_kept, r.Intersect(frame.Bounds()));
+  SendDue(nowMs);
+}
+
+std::optional<std::int64_t> X11Presenter::DueMs() const {
+  if (m_kept.empty()) return std::nullopt;
+  return m_sentOnce ? m_lastSendMs + kMinPresentIntervalMs : 0;
+}
+
+void X11Presenter::SendDue(std::int64_t nowMs) {
+  const std::optional<std::int64_t> due = DueMs();
+  if (!due || nowMs < *due) return;
+  m_lastSendMs = nowMs;
+  m_sentOnce = true;
+  SendKept();
+}
+
+void X11Presenter::SendKept() {
+  if (m_kept.empty()) return;
+  const std::vector<TRect> kept = std::move(m_kept);
+  m_kept.clear();
+  Send(m_keptFrame, kept);
+}
+
+void X11Presenter::Send(const PixelView& frame, std::span<const TRect> dirty) {
   const TRect bounds = frame.Bounds();
   if (bounds.IsEmpty()) return;
   Display* display = AsDisplay(m_display);

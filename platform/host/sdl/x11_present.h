@@ -2,10 +2,15 @@
 // rectangle goes to the window as one image request on the program's own X
 // connection, with no copy of the frame in between and no wait for the X
 // server. SDL's window surface would be a second frame of the window's size,
-// and its update waits for the server on every present.
+// and its update waits for the server on every present. Presents come at
+// most every kMinPresentIntervalMs: what changes sooner (a drag reports a
+// move every millisecond) is kept and sent in one go when the interval ends.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/pixel_view.h"
@@ -26,13 +31,30 @@ class X11Presenter {
   bool Attach(void* connection, unsigned long window);
   [[nodiscard]] bool Attached() const { return m_display != nullptr; }
 
-  // Sends the dirty rectangles of `frame` and returns without waiting.
-  void Present(const PixelView& frame, std::span<const TRect> dirty);
+  // About 160 presents a second at most, more than most screens show.
+  static constexpr std::int64_t kMinPresentIntervalMs = 6;
+
+  // Sends the dirty rectangles of `frame`, or keeps them until DueMs() when
+  // the last send was less than the interval ago; returns without waiting.
+  void Present(const PixelView& frame, std::span<const TRect> dirty, std::int64_t nowMs);
+  // When the rectangles kept back are to be sent; nothing when none are.
+  [[nodiscard]] std::optional<std::int64_t> DueMs() const;
+  // Sends what is kept back once it is due.
+  void SendDue(std::int64_t nowMs);
+  // Sends what is kept back at once: before the frame's memory may change
+  // hands (the window's size changes).
+  void SendKept();
 
  private:
+  void Send(const PixelView& frame, std::span<const TRect> dirty);
+
   void* m_display = nullptr;  // Display*
   unsigned long m_window = 0;
   void* m_gc = nullptr;  // GC
+  std::int64_t m_lastSendMs = 0;
+  bool m_sentOnce = false;
+  PixelView m_keptFrame;
+  std::vector<TRect> m_kept;
 };
 
 }  // namespace mp
