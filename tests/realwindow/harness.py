@@ -203,7 +203,10 @@ class Session:
                         raise AssertionError("Xvfb did not start: " + log.read())
                 number += got
         self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11")
+        # The program keeps its font matches in a cache folder of the session's
+        # own, not in the user's.
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11",
+                        XDG_CACHE_HOME=os.path.join(self.tmp, "cache"))
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def _start_openbox(self, config):
