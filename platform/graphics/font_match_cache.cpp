@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,16 @@ std::string Environment() {
 bool Storable(std::string_view text) {
   return text.find(kSeparator) == std::string_view::npos &&
          text.find('\n') == std::string_view::npos;
+}
+
+void AddLine(std::string& text, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) text += kSeparator;
+    text += field;
+    first = false;
+  }
+  text += '\n';
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -154,9 +165,9 @@ void FontMatchCache::Read() {
   if (file == nullptr) return;
   std::string line;
   if (!ReadLine(file.get(), line) || line != kHeader) return;
-  if (!ReadLine(file.get(), line) || line != "env" + std::string(1, kSeparator) + Environment()) {
-    return;
-  }
+  std::string env;
+  AddLine(env, {"env", Environment()});
+  if (!ReadLine(file.get(), line) || line + '\n' != env) return;
   std::vector<Stamp> stamps;
   std::vector<Match> matches;
   for (;;) {
@@ -220,31 +231,12 @@ void FontMatchCache::Write() const {
     FilePtr file(std::fopen(partial.c_str(), "w"));
     if (file == nullptr) return;
     std::string text(kHeader);
-    text += "\nenv";
-    text += kSeparator;
-    text += Environment();
     text += '\n';
-    for (const Stamp& stamp : m_stamps) {
-      text += "stamp";
-      text += kSeparator;
-      text += stamp.path;
-      text += kSeparator;
-      text += stamp.state;
-      text += '\n';
-    }
+    AddLine(text, {"env", Environment()});
+    for (const Stamp& stamp : m_stamps) AddLine(text, {"stamp", stamp.path, stamp.state});
     for (const Match& match : m_matches) {
-      text += "match";
-      text += kSeparator;
-      text += match.name;
-      text += kSeparator;
-      text += std::to_string(match.style);
-      text += kSeparator;
-      text += std::to_string(match.file.index);
-      text += kSeparator;
-      text += match.fileState;
-      text += kSeparator;
-      text += match.file.path;
-      text += '\n';
+      AddLine(text, {"match", match.name, std::to_string(match.style),
+                     std::to_string(match.file.index), match.fileState, match.file.path});
     }
     text += kEnd;
     text += '\n';

@@ -106,6 +106,16 @@ void FlushIfBuffered(Display* display) {
   if (display->bufptr != display->buffer) XFlush(display);
 }
 
+// A move to where a motion or crossing event of `window` puts the pointer;
+// `buttonsHeld` takes the buttons it says are held.
+template <class PointerEvent>
+std::optional<HostEvent> MoveOf(const PointerEvent& x, unsigned long window,
+                                unsigned& buttonsHeld) {
+  if (x.event != window) return std::nullopt;
+  buttonsHeld = x.state & kButtonMasks;
+  return Mouse(HostEvent::Type::MouseMove, x.event_x, x.event_y, x.state);
+}
+
 }  // namespace
 
 bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events) {
@@ -148,20 +158,14 @@ std::optional<HostEvent> X11Pointer::Poll() {
 std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
   const auto& any = *static_cast<const xcb_generic_event_t*>(xcbEvent);
   switch (any.response_type & kEventTypeMask) {
-    case XCB_MOTION_NOTIFY: {
-      const auto& x = *static_cast<const xcb_motion_notify_event_t*>(xcbEvent);
-      if (x.event != m_window) return std::nullopt;
-      m_buttonsHeld = x.state & kButtonMasks;
-      return Mouse(HostEvent::Type::MouseMove, x.event_x, x.event_y, x.state);
-    }
+    case XCB_MOTION_NOTIFY:
+      return MoveOf(*static_cast<const xcb_motion_notify_event_t*>(xcbEvent), m_window,
+                    m_buttonsHeld);
     case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY: {
+    case XCB_LEAVE_NOTIFY:
       // A crossing carries the pointer's place too.
-      const auto& x = *static_cast<const xcb_enter_notify_event_t*>(xcbEvent);
-      if (x.event != m_window) return std::nullopt;
-      m_buttonsHeld = x.state & kButtonMasks;
-      return Mouse(HostEvent::Type::MouseMove, x.event_x, x.event_y, x.state);
-    }
+      return MoveOf(*static_cast<const xcb_enter_notify_event_t*>(xcbEvent), m_window,
+                    m_buttonsHeld);
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
       const auto& x = *static_cast<const xcb_button_press_event_t*>(xcbEvent);
