@@ -121,6 +121,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
 SdlHost::~SdlHost() {
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
+  m_x11Presenter.Detach();
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_x11.reset();
   SDL_Quit();

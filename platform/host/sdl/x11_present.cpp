@@ -56,6 +56,7 @@ bool ThirtyTwoBitPixels(Display* display, int depth) {
 }  // namespace
 
 bool X11Presenter::Attach(void* connection, unsigned long window) {
+  Detach();
   Display* display = AsDisplay(connection);
   if (display == nullptr || window == 0) return false;
   XWindowAttributes attributes{};
@@ -76,6 +77,15 @@ bool X11Presenter::Attach(void* connection, unsigned long window) {
   m_window = window;
   m_gc = gc;
   return true;
+}
+
+void X11Presenter::Detach() {
+  if (m_gc != nullptr) XFreeGC(AsDisplay(m_display), static_cast<GC>(m_gc));
+  m_display = nullptr;
+  m_window = 0;
+  m_gc = nullptr;
+  m_kept.clear();
+  m_keptFrame = {};
 }
 
 void X11Presenter::Present(const PixelView& frame, std::span<const TRect> dirty,

@@ -20,7 +20,7 @@ namespace mp {
 class X11Presenter {
  public:
   X11Presenter() = default;
-  // The drawing context goes with the connection, which closes after this.
+  // Detach() must come first: the connection may be closed by then.
   ~X11Presenter() = default;
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
@@ -30,6 +30,8 @@ class X11Presenter {
   // (32 bits, 0x00RRGGBB); false, and nothing done, elsewhere.
   bool Attach(void* connection, unsigned long window);
   [[nodiscard]] bool Attached() const { return m_display != nullptr; }
+  // Frees what Attach made, while the connection is still open.
+  void Detach();
 
   // About 160 presents a second at most, more than most screens show.
   static constexpr std::int64_t kMinPresentIntervalMs = 6;
