@@ -276,13 +276,16 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (left <= 0) return std::nullopt;
       timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
     }
-    if (const std::optional<std::int64_t> due = m_x11Presenter.DueMs()) {
+    const std::optional<std::int64_t> due = m_x11Presenter.DueMs();
+    if (due) {
       const int untilDue = static_cast<int>(std::clamp<std::int64_t>(*due - now, 0, INT_MAX));
       timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
     }
     if (m_x11Pointer.Attached()) {
       // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_pumpSdl = m_x11Pointer.Wait(timeoutMs);
+      // While a present is kept back nothing new shows before it goes out,
+      // so what comes meanwhile is read after it, in one go.
+      m_pumpSdl = m_x11Pointer.Wait(timeoutMs, !due.has_value());
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }

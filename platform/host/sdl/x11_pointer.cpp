@@ -193,7 +193,7 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
   }
 }
 
-bool X11Pointer::Wait(int timeoutMs) {
+bool X11Pointer::Wait(int timeoutMs, bool watchConnections) {
   Display* sdl = AsDisplay(m_sdlDisplay);
   FlushIfBuffered(AsDisplay(m_display));
   FlushIfBuffered(sdl);
@@ -205,7 +205,8 @@ bool X11Pointer::Wait(int timeoutMs) {
   const bool oursOpen = !m_events->Lost();
   pollfd fds[2] = {{ConnectionNumber(sdl), POLLIN, 0}, {m_events->FileDescriptor(), POLLIN, 0}};
   timespec timeout{timeoutMs / kMsPerSecond, (timeoutMs % kMsPerSecond) * kNsPerMs};
-  const int ready = ppoll(fds, oursOpen ? 2 : 1, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);
+  const nfds_t watched = !watchConnections ? 0 : (oursOpen ? 2 : 1);
+  const int ready = ppoll(fds, watched, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);
   if (ready < 0) return true;  // a signal
   m_readable = oursOpen && fds[1].revents != 0;
   return fds[0].revents != 0;

@@ -43,10 +43,11 @@ class X11Pointer {
   // modifier keys X says are held.
   std::optional<HostEvent> Poll();
   // Sleeps until this connection or SDL's has something to read, at most
-  // `timeoutMs` (no limit when negative). True when SDL's events are to be
-  // pumped: its connection has something, or a signal (which SDL turns into
-  // a quit) ended the wait.
-  bool Wait(int timeoutMs);
+  // `timeoutMs` (no limit when negative); without `watchConnections`, for
+  // `timeoutMs` whatever comes. True when SDL's events are to be pumped: its
+  // connection has something, or a signal (which SDL turns into a quit)
+  // ended the wait.
+  bool Wait(int timeoutMs, bool watchConnections = true);
   // Whether one of SDL's own events is to be used: its presses and releases
   // and wheel turns never are, its moves only while no drag holds the pointer.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;
