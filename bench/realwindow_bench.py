@@ -12,9 +12,9 @@ the processes the program leaves behind. Then one session of use each: a
 fill of the whole surface (click to presented), a drag of MOTIONS moves at
 1000 a second at pen 1 and pen 50 (CPU per move of the program and of the X
 server; system calls per move, counted in a drag of their own) and the
-wake-ups of IDLE seconds once the caret has stopped. Prints a table of min/median/max and the ratio of the
-medians to the SDL floor's (and to another build's, with --baseline);
-asserts nothing.
+wake-ups of IDLE seconds once the caret has stopped. Prints a table of
+min/median/max and the ratio of the medians to the SDL floor's (and to
+another build's, with --baseline); asserts nothing.
 
 Usage: realwindow_bench.py MIXPAINT FLOOR_SDL FLOOR_XLIB [--rounds N]
        [--starts N] [--motions N] [--idle SECONDS] [--cpus PROGRAM,SERVER]
@@ -423,9 +423,10 @@ def measure_use(name, command, args, cpus, env, results):
             cpu, server, _ = run.drag(args.motions)
             add("drag1", cpu)
             add("drag1_x", server)
-            _, _, calls = run.drag(args.motions, args.perf)
-            for k, v in calls.items():
-                add("calls_" + k, v)
+            if args.perf or shutil.which("strace"):
+                _, _, calls = run.drag(args.motions, args.perf)
+                for k, v in calls.items():
+                    add("calls_" + k, v)
             if name in ("mixpaint", "baseline"):
                 run.type_text("50")
                 cpu, server, _ = run.drag(args.motions)
@@ -510,9 +511,10 @@ def main():
            "no bus": dict(cache, DBUS_SESSION_BUS_ADDRESS="unix:path=" +
                           os.path.join(tmp, "no-such-bus"))}
     print("machine: " + machine_line())
+    counter = ("perf" if args.perf else "strace" if shutil.which("strace")
+               else "nothing (neither perf nor strace works)")
     print("session bus: %s; system calls counted by %s" % (
-        os.environ.get("DBUS_SESSION_BUS_ADDRESS") or "none set", "perf" if args.perf
-        else "strace"))
+        os.environ.get("DBUS_SESSION_BUS_ADDRESS") or "none set", counter))
     results = {}
     try:
         # One start of each first, unmeasured: every later start finds the
