@@ -78,17 +78,11 @@ HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned state) {
   return e;
 }
 
-// SDL asks for the raw moves of every pointer, for a relative mode the
-// program never uses; each would wake the program and read SDL's connection
-// on every move of a drag, besides the move itself on the pointer's.
-void StopRawMoves(Display* sdl) {
-  int opcode = 0;
-  int firstEvent = 0;
-  int firstError = 0;
-  if (XQueryExtension(sdl, "XInputExtension", &opcode, &firstEvent, &firstError) == 0) return;
-  int count = 0;
-  XIEventMask* masks = XIGetSelectedEvents(sdl, DefaultRootWindow(sdl), &count);
-  if (masks == nullptr) return;
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+void DeselectRawMoves(Display* sdl, XIEventMask* masks, int count) {
   bool changed = false;
   for (int i = 0; i < count; ++i) {
     if (masks[i].mask_len >= XIMaskLen(XI_RawMotion) && XIMaskIsSet(masks[i].mask, XI_RawMotion)) {
@@ -98,6 +92,25 @@ void StopRawMoves(Display* sdl) {
   }
   if (changed) XISelectEvents(sdl, DefaultRootWindow(sdl), masks, count);
   XFree(masks);
+}
+
+// SDL asks for the raw moves of every pointer, for a relative mode the
+// program never uses; each would wake the program and read SDL's connection
+// on every move of a drag, besides the move itself on the pointer's.
+void StopRawMoves(Display* sdl) {
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (XQueryExtension(sdl, "XInputExtension", &opcode, &firstEvent, &firstError) == 0) return;
+  // A server whose input extension is older refuses the requests; that only
+  // means SDL asked for no raw moves there.
+  XSync(sdl, False);
+  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  int count = 0;
+  XIEventMask* masks = XIGetSelectedEvents(sdl, DefaultRootWindow(sdl), &count);
+  if (masks != nullptr) DeselectRawMoves(sdl, masks, count);
+  XSync(sdl, False);
+  XSetErrorHandler(previous);
 }
 
 // Xlib's flush reads the connection as well, and more than once; it is
