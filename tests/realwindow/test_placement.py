@@ -34,6 +34,20 @@ class Placement(harness.RealWindowTest):
         expected = self.replay.picture("start")
         s.wait_client_matches(expected, "the client area as save window shows it")
 
+    def test_a_window_uncovered_shows_its_picture_again(self):
+        expected = self.replay.picture("start")
+        s = self.session()
+        s.start_program(self.mixpaint)
+        s.wait_client_matches(expected, "the client area before it is covered")
+        rect = s.client_rect()
+        left, top, width, height = rect
+        # Covering the middle of the client area: its centre turns black.
+        cover = (left + width // 4, top + height // 4, width // 2, height // 2)
+        harness.cover_for_a_moment(
+            s.display, cover,
+            lambda: s.screenshot().pixel(left + width // 2, top + height // 2) == (0, 0, 0))
+        s.wait_client_matches(expected, "the client area once uncovered")
+
     def test_a_second_start_draws_the_same_with_the_fonts_it_kept(self):
         expected = self.replay.picture("start")
         cache = tempfile.mkdtemp(prefix="mixpaint-cache-")

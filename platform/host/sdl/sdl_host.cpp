@@ -128,7 +128,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
-  m_x11Presenter.SendKept();
+  m_x11Presenter.WindowMayResize(-1, -1);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_designedOuter =
       FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
@@ -199,7 +199,7 @@ void SdlHost::PlaceForFrame() {
 
 void SdlHost::ShowWindow(WindowState state, bool activate) {
   if (m_window == nullptr) return;
-  m_x11Presenter.SendKept();
+  m_x11Presenter.WindowMayResize(-1, -1);
   // A window maximised while still hidden maps maximised.
   if (state == WindowState::Maximized) SDL_MaximizeWindow(m_window);
   SDL_ShowWindow(m_window);
@@ -298,9 +298,17 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
     PlaceForFrame();
   }
   std::optional<HostEvent> e = m_translator->Translate(event);
-  // The window may get a frame of another size for it: what is kept of the
-  // present one goes first.
-  if (e && e->type == HostEvent::Type::Geometry) m_x11Presenter.SendKept();
+  if (!e) return e;
+  if (e->type == HostEvent::Type::Geometry) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    m_x11Presenter.WindowMayResize(width, height);
+  }
+  // The frame holds the whole picture: it is shown again without a repaint.
+  if (e->type == HostEvent::Type::Expose && m_x11Presenter.PresentAgain(NowMs())) {
+    return std::nullopt;
+  }
   return e;
 }
 

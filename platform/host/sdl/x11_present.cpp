@@ -113,6 +113,18 @@ void X11Presenter::SendDue(std::int64_t nowMs) {
   SendKept();
 }
 
+bool X11Presenter::PresentAgain(std::int64_t nowMs) {
+  if (m_display == nullptr || m_keptFrame.pixels == nullptr) return false;
+  KeepMerged(m_kept, m_keptFrame.Bounds());
+  SendDue(nowMs);
+  return true;
+}
+
+void X11Presenter::WindowMayResize(int width, int height) {
+  SendKept();
+  if (width != m_keptFrame.width || height != m_keptFrame.height) m_keptFrame = {};
+}
+
 void X11Presenter::SendKept() {
   if (m_kept.empty()) return;
   const std::vector<TRect> kept = std::move(m_kept);

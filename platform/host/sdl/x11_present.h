@@ -43,12 +43,18 @@ class X11Presenter {
   [[nodiscard]] std::optional<std::int64_t> DueMs() const;
   // Sends what is kept back once it is due.
   void SendDue(std::int64_t nowMs);
-  // Sends what is kept back at once: before the frame's memory may change
-  // hands (the window's size changes).
-  void SendKept();
+  // Sends the whole of the last frame again, for a window that lost its
+  // pixels, as a present; false when no frame is known (the program then
+  // paints and presents it anew).
+  bool PresentAgain(std::int64_t nowMs);
+  // Sends what is kept back at once and forgets the frame unless it is
+  // `width` × `height`: the program makes a new frame when the window's
+  // size changes, and the old one's memory goes.
+  void WindowMayResize(int width, int height);
 
  private:
   void Send(const PixelView& frame, std::span<const TRect> dirty);
+  void SendKept();
 
   void* m_display = nullptr;  // Display*
   unsigned long m_window = 0;
