@@ -16,19 +16,12 @@ constexpr std::chrono::milliseconds kAnswerTimeout{1000};
 // What a ChangeProperty request carries besides its data, a big request 4 bytes more.
 constexpr std::size_t kChangePropertyHeader = 24 + 4;
 
-// The top bit of an event's type says another client sent it.
-constexpr unsigned kEventTypeMask = 0x7F;
-
 Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
-unsigned TypeOf(const void* event) {
-  return static_cast<const xcb_generic_event_t*>(event)->response_type & kEventTypeMask;
-}
-
 bool IsPropertyNotifyOf(const void* event, unsigned long window) {
-  return TypeOf(event) == XCB_PROPERTY_NOTIFY &&
+  return X11EventType(event) == XCB_PROPERTY_NOTIFY &&
          static_cast<const xcb_property_notify_event_t*>(event)->window == window;
 }
 
@@ -99,7 +92,7 @@ std::optional<std::string> X11Clipboard::Receive(unsigned long window) const {
 std::optional<unsigned long> X11Clipboard::WaitForConversion(unsigned long window) const {
   const X11Event answer = m_events->Take(
       [window](const void* event) {
-        return TypeOf(event) == XCB_SELECTION_NOTIFY &&
+        return X11EventType(event) == XCB_SELECTION_NOTIFY &&
                static_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
       },
       std::chrono::steady_clock::now() + kAnswerTimeout);

@@ -13,11 +13,18 @@ namespace mp {
 
 namespace {
 
+// The top bit of an event's type says another client sent it.
+constexpr unsigned kEventTypeMask = 0x7F;
+
 xcb_connection_t* AsConnection(void* connection) {
   return static_cast<xcb_connection_t*>(connection);
 }
 
 }  // namespace
+
+unsigned X11EventType(const void* event) {
+  return static_cast<const xcb_generic_event_t*>(event)->response_type & kEventTypeMask;
+}
 
 void X11EventFree::operator()(void* event) const {
   std::free(event);

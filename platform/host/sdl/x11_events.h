@@ -20,6 +20,10 @@ struct X11EventFree {
 // One event as xcb delivers it (an xcb_generic_event_t).
 using X11Event = std::unique_ptr<void, X11EventFree>;
 
+// An event's type (XCB_BUTTON_PRESS and so on), whether the server or
+// another client sent it; 0 for an error.
+[[nodiscard]] unsigned X11EventType(const void* event);
+
 class X11Events {
  public:
   // Takes the events of `connection` (the program's own Display*, which

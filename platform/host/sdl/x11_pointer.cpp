@@ -24,8 +24,6 @@ constexpr unsigned kGrabEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 constexpr int kMsPerSecond = 1000;
 constexpr long kNsPerMs = 1000000;
-// The top bit of an event's type says another client sent it.
-constexpr unsigned kEventTypeMask = 0x7F;
 
 Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
@@ -169,8 +167,8 @@ std::optional<HostEvent> X11Pointer::Poll() {
 }
 
 std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
-  const auto& any = *static_cast<const xcb_generic_event_t*>(xcbEvent);
-  switch (any.response_type & kEventTypeMask) {
+  const unsigned type = X11EventType(xcbEvent);
+  switch (type) {
     case XCB_MOTION_NOTIFY:
       return MoveOf(*static_cast<const xcb_motion_notify_event_t*>(xcbEvent), m_window,
                     m_buttonsHeld);
@@ -183,7 +181,7 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
     case XCB_BUTTON_RELEASE: {
       const auto& x = *static_cast<const xcb_button_press_event_t*>(xcbEvent);
       if (x.event != m_window) return std::nullopt;
-      const bool press = (any.response_type & kEventTypeMask) == XCB_BUTTON_PRESS;
+      const bool press = type == XCB_BUTTON_PRESS;
       // X's state is that from before the event.
       const unsigned changed = MaskOfButton(x.detail);
       const unsigned before = x.state & kButtonMasks;
