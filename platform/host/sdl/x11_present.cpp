@@ -76,6 +76,7 @@ bool X11Presenter::Attach(void* connection, unsigned long window) {
   m_display = display;
   m_window = window;
   m_gc = gc;
+  m_exposed = false;
   return true;
 }
 
@@ -101,7 +102,7 @@ void X11Presenter::Present(const PixelView& frame, std::span<const TRect> dirty,
 }
 
 std::optional<std::int64_t> X11Presenter::DueMs() const {
-  if (m_kept.empty()) return std::nullopt;
+  if (m_kept.empty() || !m_exposed) return std::nullopt;
   return m_sentOnce ? m_lastSendMs + kMinPresentIntervalMs : 0;
 }
 
@@ -114,7 +115,9 @@ void X11Presenter::SendDue(std::int64_t nowMs) {
 }
 
 bool X11Presenter::PresentAgain(std::int64_t nowMs) {
-  if (m_display == nullptr || m_keptFrame.pixels == nullptr) return false;
+  if (m_display == nullptr) return false;
+  m_exposed = true;
+  if (m_keptFrame.pixels == nullptr) return false;
   KeepMerged(m_kept, m_keptFrame.Bounds());
   SendDue(nowMs);
   return true;
@@ -126,7 +129,7 @@ void X11Presenter::WindowMayResize(int width, int height) {
 }
 
 void X11Presenter::SendKept() {
-  if (m_kept.empty()) return;
+  if (m_kept.empty() || !m_exposed) return;
   const std::vector<TRect> kept = std::move(m_kept);
   m_kept.clear();
   Send(m_keptFrame, kept);

@@ -5,6 +5,8 @@
 // and its update waits for the server on every present. Presents come at
 // most every kMinPresentIntervalMs: what changes sooner (a drag reports a
 // move every millisecond) is kept and sent in one go when the interval ends.
+// Nothing is sent before X first reports the window exposed: until it is on
+// the screen its pixels go nowhere, and the exposure asks for all of them.
 #pragma once
 
 #include <cstdint>
@@ -37,14 +39,16 @@ class X11Presenter {
   static constexpr std::int64_t kMinPresentIntervalMs = 6;
 
   // Sends the dirty rectangles of `frame`, or keeps them until DueMs() when
-  // the last send was less than the interval ago; returns without waiting.
+  // the last send was less than the interval ago or the window was never
+  // exposed; returns without waiting.
   void Present(const PixelView& frame, std::span<const TRect> dirty, std::int64_t nowMs);
-  // When the rectangles kept back are to be sent; nothing when none are.
+  // When the rectangles kept back are to be sent; nothing when none are, or
+  // until the window is first exposed.
   [[nodiscard]] std::optional<std::int64_t> DueMs() const;
   // Sends what is kept back once it is due.
   void SendDue(std::int64_t nowMs);
-  // Sends the whole of the last frame again, for a window that lost its
-  // pixels, as a present; false when no frame is known (the program then
+  // Sends the whole of the last frame (again), for a window that X reports
+  // exposed, as a present; false when no frame is known (the program then
   // paints and presents it anew).
   bool PresentAgain(std::int64_t nowMs);
   // Sends what is kept back at once and forgets the frame unless it is
@@ -61,6 +65,7 @@ class X11Presenter {
   void* m_gc = nullptr;  // GC
   std::int64_t m_lastSendMs = 0;
   bool m_sentOnce = false;
+  bool m_exposed = false;  // X has reported the window exposed since Attach
   PixelView m_keptFrame;
   std::vector<TRect> m_kept;
 };
