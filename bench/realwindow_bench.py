@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """The real-window benchmark: mixpaint beside the floors of its stack, a bare
 window on SDL's software surface and a bare Xlib one (bench/floor/), each
-under an X server of its own (Xvfb), in interleaved rounds.
+under an X server of its own (Xvfb), in interleaved rounds; the Xlib one also
+once more with the locale's input method opened, as a host of the program's
+own without SDL would need it.
 
-Per program and round: the start to the first presented frame, the CPU of
-the start, RSS and PSS after it, a fill of the whole surface (click to
-presented), a drag of MOTIONS moves at 1000 a second at pen 1 and pen 50 (CPU
-per move of the program and of the X server; system calls per move, counted
-in a drag of their own), the wake-ups of IDLE seconds once the caret has
-stopped, and the processes the program leaves behind. Starts are measured
-twice: with the session bus as this machine has it, and with a session bus
-that does not exist. Prints a table of min/median/max and the ratio of the
-medians to the SDL floor's (and to another build's, with --baseline);
-asserts nothing.
+Per round, STARTS starts of each program, taking turns, with the session bus
+as this machine has it and with a session bus that does not exist: the time
+to the first presented frame, the CPU of the start, RSS and PSS after it and
+the processes the program leaves behind. Then one session of use each: a
+fill of the whole surface (click to presented), a drag of MOTIONS moves at
+1000 a second at pen 1 and pen 50 (CPU per move of the program and of the X
+server; system calls per move, counted in a drag of their own) and the
+wake-ups of IDLE seconds once the caret has stopped. Prints a table of
+min/median/max and the ratio of the medians to the SDL floor's (and to
+another build's, with --baseline); asserts nothing.
 
 Usage: realwindow_bench.py MIXPAINT FLOOR_SDL FLOOR_XLIB [--rounds N]
-       [--motions N] [--idle SECONDS] [--cpus PROGRAM,SERVER]
+       [--starts N] [--motions N] [--idle SECONDS] [--cpus PROGRAM,SERVER]
+       [--baseline ANOTHER_MIXPAINT]
        (make bench REALWINDOW_ARGS="...")
 """
 
@@ -32,6 +35,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "realwindow"))
 import harness  # noqa: E402
@@ -47,6 +51,9 @@ DRAG_RADIUS = 150
 CARET_STOPS_S = 5.0        # after the last input
 QUIET_S = 0.1              # no CPU used for this long: the program is done
 MARK = "MIXPAINT_BENCH_RUN"
+# The bare Xlib window that also opens the locale's input method, as a host
+# of the program's own would have to.
+XLIB_IM = "Xlib floor + input method"
 
 
 # --- the X side: input through XTest, pixels read back from the screen --------
@@ -243,7 +250,7 @@ class SyscallCounter:
 class Run:
     started = 0
 
-    def __init__(self, name, path, env_extra, cpus):
+    def __init__(self, name, command, env_extra, cpus):
         self.name = name
         Run.started += 1
         self.mark = "%d-%d" % (os.getpid(), Run.started)
@@ -261,7 +268,7 @@ class Run:
             raise RuntimeError("the screen shows the window's colour before the start")
         affinity = (lambda: os.sched_setaffinity(0, {cpus[0]})) if cpus else None
         t0 = time.perf_counter()
-        self.process = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         preexec_fn=affinity)
         self.pid = self.process.pid
@@ -371,6 +378,7 @@ ROWS = [
     ("drawn_nobus", "window drawn, no session bus", "ms"),
     ("cpu_nobus", "start-up CPU, no session bus", "ms"),
     ("rss_nobus", "RSS after start, no session bus", "MiB"),
+    ("pss_nobus", "PSS after start, no session bus", "MiB"),
     ("left_nobus", "processes left behind, no session bus", ""),
     ("idle", "idle wake-ups / 10 s", ""),
     ("fill", "fill, click to presented", "ms"),
@@ -385,42 +393,49 @@ ROWS = [
 ]
 
 
-def measure(name, path, args, cpus, no_bus, results):
+def adder(results, name):
     def add(key, value):
         results.setdefault(name, {}).setdefault(key, []).append(value)
+    return add
 
-    # A start with the session bus as the machine has it, with everything else.
-    run = Run(name, path, {}, cpus)
+
+def measure_start(name, command, cpus, env, mode, results):
+    """One start: to the first frame, its CPU and memory, what it leaves behind."""
+    add = adder(results, name)
+    suffix = "" if mode == "machine" else "_nobus"
+    run = Run(name, command, env[mode], cpus)
     try:
-        add("drawn", run.drawn_ms)
-        add("cpu", run.start_cpu_ms)
-        add("rss", run.rss / 1024)
-        add("pss", run.pss / 1024)
-        if name != "Xlib floor":
+        add("drawn" + suffix, run.drawn_ms)
+        add("cpu" + suffix, run.start_cpu_ms)
+        add("rss" + suffix, run.rss / 1024)
+        add("pss" + suffix, run.pss / 1024)
+    finally:
+        add("left" + suffix, run.close())
+
+
+def measure_use(name, command, args, cpus, env, results):
+    """One session of use: a fill, drags at pen 1 and 50, then idle."""
+    add = adder(results, name)
+    run = Run(name, command, env["machine"], cpus)
+    try:
+        if not name.startswith("Xlib floor"):
             add("fill", run.fill_ms())
             cpu, server, _ = run.drag(args.motions)
             add("drag1", cpu)
             add("drag1_x", server)
-            _, _, calls = run.drag(args.motions, args.perf)
-            for k, v in calls.items():
-                add("calls_" + k, v)
+            if args.perf or shutil.which("strace"):
+                _, _, calls = run.drag(args.motions, args.perf)
+                for k, v in calls.items():
+                    add("calls_" + k, v)
             if name in ("mixpaint", "baseline"):
                 run.type_text("50")
                 cpu, server, _ = run.drag(args.motions)
                 add("drag50", cpu)
                 add("drag50_x", server)
-        if args.idle > 0:
+        if args.idle > 0 and name != XLIB_IM:
             add("idle", run.idle_wakeups(args.idle))
     finally:
-        add("left", run.close())
-    # A start with a session bus that does not exist.
-    run = Run(name, path, {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + no_bus}, cpus)
-    try:
-        add("drawn_nobus", run.drawn_ms)
-        add("cpu_nobus", run.start_cpu_ms)
-        add("rss_nobus", run.rss / 1024)
-    finally:
-        add("left_nobus", run.close())
+        run.close()
 
 
 def cell(values):
@@ -473,6 +488,7 @@ def main():
     parser.add_argument("floor_sdl")
     parser.add_argument("floor_xlib")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--starts", type=int, default=3, help="starts of each kind per round")
     parser.add_argument("--motions", type=int, default=2000)
     parser.add_argument("--idle", type=float, default=10.0, help="seconds; 0 leaves it out")
     parser.add_argument("--baseline", help="another build of mixpaint to measure beside it")
@@ -484,25 +500,42 @@ def main():
         return 0
     cpus = [int(c) for c in args.cpus.split(",")] if args.cpus else None
     args.perf = perf_syscalls_work()
-    programs = [("mixpaint", args.mixpaint), ("SDL floor", args.floor_sdl),
-                ("Xlib floor", args.floor_xlib)]
+    programs = [("mixpaint", [args.mixpaint]), ("SDL floor", [args.floor_sdl]),
+                ("Xlib floor", [args.floor_xlib]), (XLIB_IM, [args.floor_xlib, "--input-method"])]
     if args.baseline:
-        programs.insert(1, ("baseline", args.baseline))
+        programs.insert(1, ("baseline", [args.baseline]))
     tmp = tempfile.mkdtemp(prefix="mixpaint-bench-")
-    no_bus = os.path.join(tmp, "no-such-bus")
+    # Caches of the benchmark's own (the program keeps its font matches).
+    cache = {"XDG_CACHE_HOME": os.path.join(tmp, "cache")}
+    env = {"machine": cache,
+           "no bus": dict(cache, DBUS_SESSION_BUS_ADDRESS="unix:path=" +
+                          os.path.join(tmp, "no-such-bus"))}
     print("machine: " + machine_line())
+    counter = ("perf" if args.perf else "strace" if shutil.which("strace")
+               else "nothing (neither perf nor strace works)")
     print("session bus: %s; system calls counted by %s" % (
-        os.environ.get("DBUS_SESSION_BUS_ADDRESS") or "none set", "perf" if args.perf
-        else "strace"))
+        os.environ.get("DBUS_SESSION_BUS_ADDRESS") or "none set", counter))
     results = {}
     try:
+        # One start of each first, unmeasured: every later start finds the
+        # files it reads in memory and the caches it keeps filled, as a
+        # user's starts after the first do.
+        for name, command in programs:
+            Run(name, command, env["machine"], cpus).close()
         for r in range(args.rounds):
-            for name, path in programs:
-                measure(name, path, args, cpus, no_bus, results)
+            # Starts side by side, the programs taking turns, so that what
+            # the machine does meanwhile falls on each alike.
+            for _ in range(args.starts):
+                for mode in ("machine", "no bus"):
+                    for name, command in programs:
+                        measure_start(name, command, cpus, env, mode, results)
+            for name, command in programs:
+                measure_use(name, command, args, cpus, env, results)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     print("after the run: load average " + " ".join(open("/proc/loadavg").read().split()[:3]))
-    print("%d rounds, %d moves per drag, idle over %g s" % (args.rounds, args.motions, args.idle))
+    print("%d rounds of %d starts of each kind and one session of use; %d moves per drag, "
+          "idle over %g s" % (args.rounds, args.starts, args.motions, args.idle))
     print()
     print_table(results, [p for p, _ in programs])
     return 0

@@ -55,7 +55,7 @@ fuzz_smoke() {
 # What `make bench` builds, each benchmark run once, briefly.
 bench_smoke() {
   make --no-print-directory bench JOBS="$jobs" BENCH_ARGS=--benchmark_min_time=0.001 \
-    REALWINDOW_ARGS="--rounds 1 --motions 200 --idle 0"
+    REALWINDOW_ARGS="--rounds 1 --starts 1 --motions 200 --idle 0"
 }
 
 started=$SECONDS

@@ -1,9 +1,14 @@
 // mixpaint: a small paint program. Starts the window and runs the loop.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "platform/graphics/font_match_cache.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "src/command_line.h"
 #include "src/program.h"
@@ -11,6 +16,27 @@
 namespace {
 // What begins every line the program says on standard error.
 constexpr const char* kProgramName = "mixpaint";
+
+// Where the font matches of earlier starts are kept: the user's cache
+// folder, made where missing; empty when there is no home to keep them in.
+std::string FontMatchCachePath() {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string folder;
+  if (cacheHome != nullptr && cacheHome[0] == '/') {
+    folder = cacheHome;
+  } else if (home != nullptr && home[0] == '/') {
+    folder = std::string(home) + "/.cache";
+  } else {
+    return "";
+  }
+  constexpr mode_t kPrivate = 0700;
+  mkdir(folder.c_str(), kPrivate);  // fails harmlessly where it exists
+  folder += "/mixpaint";
+  mkdir(folder.c_str(), kPrivate);
+  return folder + "/font-matches";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +54,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;
   }
+  // Fonts are matched once and kept until fontconfig's files change.
+  mp::SetFontMatchCache(FontMatchCachePath());
   try {
     auto app = StartProgram(*host, path);
     app->Run();

@@ -8,13 +8,11 @@
 
 #include <cstdint>
 
+#include "bench/floor/floor_window.h"
+
 namespace {
 
-constexpr int kLeft = 200;
-constexpr int kTop = 171;
-constexpr int kWidth = 854;
-constexpr int kHeight = 601;
-constexpr std::uint8_t kFace = 240;
+using floor_window::kFaceGrey;
 constexpr int kMark = 3;
 
 void Fill(SDL_Window* window, const SDL_Rect* rect, std::uint8_t grey) {
@@ -33,9 +31,10 @@ void Fill(SDL_Window* window, const SDL_Rect* rect, std::uint8_t grey) {
 int main(int /*argc*/, char** /*argv*/) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("floor", kLeft, kTop, kWidth, kHeight, 0);
+  SDL_Window* window = SDL_CreateWindow("floor", floor_window::kLeft, floor_window::kTop,
+                                        floor_window::kWidth, floor_window::kHeight, 0);
   if (window == nullptr) return 1;
-  Fill(window, nullptr, kFace);
+  Fill(window, nullptr, kFaceGrey);
   std::uint8_t fillGrey = 0;
   SDL_Event event;
   while (SDL_WaitEvent(&event) != 0) {
@@ -47,7 +46,7 @@ int main(int /*argc*/, char** /*argv*/) {
       Fill(window, &mark, 0);
     } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_RIGHT) {
       Fill(window, nullptr, fillGrey);
-      fillGrey = static_cast<std::uint8_t>(fillGrey + kFace / 2);
+      fillGrey = static_cast<std::uint8_t>(fillGrey + kFaceGrey / 2);
     }
   }
   SDL_DestroyWindow(window);

@@ -9,6 +9,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_box_face.h"
 #include "platform/graphics/font_freetype_face.h"
+#include "platform/graphics/font_match_cache.h"
 #include "platform/graphics/font_size.h"
 
 namespace mp {
@@ -36,10 +37,21 @@ std::shared_ptr<const FontFace> Resolve(const FontRequest& request) {
     if (!request.file.empty()) {
       if (auto face = load({request.file, 0})) return face;
     }
+    FontMatchCache* cache = ProgramFontMatchCache();
+    if (cache != nullptr) {
+      if (const std::optional<FontFile> kept = cache->Find(request.name, request.style)) {
+        if (auto face = load(*kept)) return face;
+      }
+    }
     const std::optional<FontFile> best =
         BestFontFile(system->Config(), request.name, request.style);
     if (best.has_value()) {
-      if (auto face = load(*best)) return face;
+      if (auto face = load(*best)) {
+        if (cache != nullptr) {
+          cache->Keep(request.name, request.style, *best, MatchDependencies(system->Config()));
+        }
+        return face;
+      }
     }
     for (const FontFile& file : SortedFontFiles(system->Config(), request.name, request.style)) {
       if (file == best) continue;

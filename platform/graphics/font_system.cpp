@@ -9,12 +9,19 @@ std::shared_ptr<FontSystem> FontSystem::Get() {
       system->m_library = nullptr;
       return nullptr;
     }
-    // A configuration of our own rather than fontconfig's global one, so that
-    // we can free it when the last face is gone.
-    system->m_config = FcInitLoadConfigAndFonts();
     return system;
   }();
   return instance;
+}
+
+FcConfig* FontSystem::Config() {
+  if (!m_configRead) {
+    m_configRead = true;
+    // A configuration of our own rather than fontconfig's global one, so that
+    // we can free it when the last face is gone.
+    m_config = FcInitLoadConfigAndFonts();
+  }
+  return m_config;
 }
 
 FontSystem::~FontSystem() {

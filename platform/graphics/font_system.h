@@ -1,6 +1,7 @@
 // FontSystem: the process's one FreeType library and fontconfig
-// configuration. Every face holds a reference, so the library outlives the
-// last face however the program's statics are torn down at exit.
+// configuration, which is read the first time a match needs it. Every face
+// holds a reference, so the library outlives the last face however the
+// program's statics are torn down at exit.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -22,13 +23,14 @@ class FontSystem {
 
   [[nodiscard]] FT_Library Library() const { return m_library; }
   // Null when fontconfig could not load its configuration: no matching then.
-  [[nodiscard]] FcConfig* Config() const { return m_config; }
+  [[nodiscard]] FcConfig* Config();
 
  private:
   FontSystem() = default;
 
   FT_Library m_library = nullptr;
   FcConfig* m_config = nullptr;
+  bool m_configRead = false;
 };
 
 }  // namespace mp

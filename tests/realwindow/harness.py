@@ -6,6 +6,7 @@ Everything a session starts is stopped when it ends, also when a test fails.
 Nothing here sleeps for a fixed time: waits poll a condition until a deadline.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -203,7 +204,10 @@ class Session:
                         raise AssertionError("Xvfb did not start: " + log.read())
                 number += got
         self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11")
+        # The program keeps its font matches in a cache folder of the session's
+        # own, not in the user's.
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11",
+                        XDG_CACHE_HOME=os.path.join(self.tmp, "cache"))
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def _start_openbox(self, config):
@@ -420,6 +424,47 @@ def stop(process):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+@contextlib.contextmanager
+def xlib_display(display_name):
+    """libX11 through ctypes and a connection of its own to `display_name`,
+    closed after the block."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise AssertionError("cannot open " + display_name)
+    try:
+        yield xlib, display
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def cover_for_a_moment(display_name, rect, covered):
+    """Maps a black window of another client over `rect` of the screen, waits
+    until `covered()` says it shows, and takes it away again: the window
+    under it must show its picture anew (X keeps no copy of what was covered)."""
+    with xlib_display(display_name) as (xlib, display):
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                             ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        for name in ("XMapRaised", "XDestroyWindow"):
+            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        left, top, width, height = rect
+        cover = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), left, top,
+                                         width, height, 0, 0, 0)
+        xlib.XMapRaised(display, cover)
+        xlib.XSync(display, 0)
+        wait_until(covered, "the cover to show")
+        xlib.XDestroyWindow(display, cover)
+        xlib.XSync(display, 0)
 
 
 def send_delete_window(display_name, window):

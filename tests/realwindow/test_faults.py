@@ -5,7 +5,6 @@ crash, a hang or an allocation out of all proportion, and nothing said that
 need not be."""
 
 import ctypes
-import ctypes.util
 import os
 import signal
 import time
@@ -25,21 +24,12 @@ PEAK_MEMORY_LIMIT_KB = 400 * 1024
 def clipboard_owner(display_name):
     """The window that owns the clipboard (0 for none), asked of the X server
     without asking the owner for anything."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
-    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(display_name.encode())
-    if not display:
-        raise AssertionError("cannot open " + display_name)
-    try:
+    with harness.xlib_display(display_name) as (xlib, display):
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+        xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, b"CLIPBOARD", 0))
-    finally:
-        xlib.XCloseDisplay(display)
 
 
 def peak_memory_kb(pid):

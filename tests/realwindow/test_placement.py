@@ -3,6 +3,8 @@ and icon, and shows what the headless host shows for the same state."""
 
 import os
 import re
+import shutil
+import tempfile
 
 import harness
 
@@ -31,6 +33,36 @@ class Placement(harness.RealWindowTest):
         # phase the replay pictures it in (shown, as right after start).
         expected = self.replay.picture("start")
         s.wait_client_matches(expected, "the client area as save window shows it")
+
+    def test_a_window_uncovered_shows_its_picture_again(self):
+        expected = self.replay.picture("start")
+        s = self.session()
+        s.start_program(self.mixpaint)
+        s.wait_client_matches(expected, "the client area before it is covered")
+        rect = s.client_rect()
+        left, top, width, height = rect
+        # Covering the middle of the client area: its centre turns black.
+        cover = (left + width // 4, top + height // 4, width // 2, height // 2)
+        harness.cover_for_a_moment(
+            s.display, cover,
+            lambda: s.screenshot().pixel(left + width // 2, top + height // 2) == (0, 0, 0))
+        s.wait_client_matches(expected, "the client area once uncovered")
+
+    def test_a_second_start_draws_the_same_with_the_fonts_it_kept(self):
+        expected = self.replay.picture("start")
+        cache = tempfile.mkdtemp(prefix="mixpaint-cache-")
+        self.addCleanup(shutil.rmtree, cache, True)
+        for start in ("first", "second"):
+            with self.subTest(start):
+                s = self.session()
+                s.env["XDG_CACHE_HOME"] = cache
+                s.start_program(self.mixpaint)
+                s.wait_client_matches(expected, "the client area at the %s start" % start)
+                s.send_close_request()
+                self.assertEqual(s.wait_program_exit(), 0, s.program_output())
+                s.close()
+                # What the second start finds: the first one's matches.
+                self.assertTrue(os.path.isfile(os.path.join(cache, "mixpaint", "font-matches")))
 
     def test_designed_outer_place_inside_a_window_managers_frame(self):
         if harness.missing_tools("openbox"):

@@ -125,12 +125,14 @@ SdlHost::~SdlHost() {
   m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
+  m_x11Presenter.Detach();
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_x11.reset();
   SDL_Quit();
 }
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
+  m_x11Presenter.WindowMayResize(-1, -1);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_designedOuter =
       FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
@@ -145,11 +147,17 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   SetX11WindowClass(m_window, request.windowClass);
-  m_x11Pointer.Attach(m_window, m_x11 != nullptr ? m_x11->Connection() : nullptr);
-  // One for the program's life: it knows which window of SDL's owns what was copied.
-  if (const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
-      x11 && m_x11 != nullptr && m_x11Clipboard == nullptr) {
-    m_x11Clipboard = std::make_unique<X11Clipboard>(m_x11->Connection(), x11->display);
+  const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
+  // One reader and clipboard for the program's life: the reader took the
+  // connection's events over, and the clipboard knows which window of SDL's
+  // owns what was copied.
+  if (x11 && m_x11 != nullptr && m_x11Events == nullptr) {
+    m_x11Events = std::make_unique<X11Events>(m_x11->Connection());
+    m_x11Clipboard =
+        std::make_unique<X11Clipboard>(m_x11->Connection(), *m_x11Events, x11->display);
+  }
+  if (m_x11Events != nullptr && m_x11Pointer.Attach(m_window, m_x11->Connection(), *m_x11Events)) {
+    m_x11Presenter.Attach(m_x11->Connection(), x11->window);
   }
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
@@ -195,6 +203,7 @@ void SdlHost::PlaceForFrame() {
 
 void SdlHost::ShowWindow(WindowState state, bool activate) {
   if (m_window == nullptr) return;
+  m_x11Presenter.WindowMayResize(-1, -1);
   // A window maximised while still hidden maps maximised.
   if (state == WindowState::Maximized) SDL_MaximizeWindow(m_window);
   SDL_ShowWindow(m_window);
@@ -235,6 +244,10 @@ WindowGeometry SdlHost::Geometry() const {
 
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_window == nullptr) return;
+  if (m_x11Presenter.Attached()) {
+    m_x11Presenter.Present(frame, dirty, NowMs());
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr) return;
   const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
@@ -252,23 +265,41 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (m_busWaker != nullptr) m_busWaker->Served();
       if (served) return std::nullopt;
     }
-    if (m_x11Pointer.Attached()) {
-      if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
-    }
     SDL_Event event;
-    if (SDL_PollEvent(&event) != 0) {
+    if (m_x11Pointer.Attached()) {
+      m_x11Presenter.SendDue(NowMs());
+      if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
+      // Pumping SDL asks its connection once more each time; that is left
+      // for when it has something.
+      if (m_pumpSdl) SDL_PumpEvents();
+      m_pumpSdl = false;
+      if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (std::optional<HostEvent> e = Translate(event)) return e;
+        continue;
+      }
+    } else if (SDL_PollEvent(&event) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
       continue;
     }
+    const std::int64_t now = NowMs();
     int timeoutMs = -1;  // no deadline: until something happens
     if (deadlineMs) {
-      const std::int64_t left = *deadlineMs - NowMs();
+      const std::int64_t left = *deadlineMs - now;
       if (left <= 0) return std::nullopt;
       timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
     }
+    const std::optional<std::int64_t> due = m_x11Presenter.DueMs();
+    if (due) {
+      const int untilDue = static_cast<int>(std::clamp<std::int64_t>(*due - now, 0, INT_MAX));
+      timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
+    }
     if (m_x11Pointer.Attached()) {
-      // Two connections to wait on: SDL's and the pointer's (x11_pointer.h).
-      m_x11Pointer.Wait(timeoutMs, m_atspi != nullptr ? m_atspi->Fd() : -1);
+      // SDL's connection, the pointer's (x11_pointer.h) and the accessibility
+      // bus when it runs.
+      // While a present is kept back nothing new shows before it goes out,
+      // so what comes meanwhile is read after it, in one go.
+      m_pumpSdl =
+          m_x11Pointer.Wait(timeoutMs, !due.has_value(), m_atspi != nullptr ? m_atspi->Fd() : -1);
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
@@ -280,7 +311,19 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
     PlaceForFrame();
   }
-  return m_translator->Translate(event);
+  std::optional<HostEvent> e = m_translator->Translate(event);
+  if (!e) return e;
+  if (e->type == HostEvent::Type::Geometry) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    m_x11Presenter.WindowMayResize(width, height);
+  }
+  // The frame holds the whole picture: it is shown again without a repaint.
+  if (e->type == HostEvent::Type::Expose && m_x11Presenter.PresentAgain(NowMs())) {
+    return std::nullopt;
+  }
+  return e;
 }
 
 std::int64_t SdlHost::NowMs() const {

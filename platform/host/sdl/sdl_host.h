@@ -7,6 +7,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/x11_pointer.h"
+#include "platform/host/sdl/x11_present.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -87,7 +88,13 @@ class SdlHost final : public Host {
   SDL_Cursor* m_arrow = nullptr;
   SDL_Cursor* m_ibeam = nullptr;
   CursorShape m_shape = CursorShape::Arrow;
-  std::unique_ptr<X11Clipboard> m_x11Clipboard;  // where SDL drives an X11 window
+  // Where SDL drives an X11 window: the events of the program's own
+  // connection, which the pointer and the clipboard share.
+  std::unique_ptr<X11Events> m_x11Events;
+  std::unique_ptr<X11Clipboard> m_x11Clipboard;
+  X11Presenter m_x11Presenter;
+  // SDL's queue is filled from its connection only when that has something.
+  bool m_pumpSdl = true;
 };
 
 }  // namespace mp

@@ -2,7 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <climits>
@@ -20,10 +20,16 @@ Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
+bool IsPropertyNotifyOf(const void* event, unsigned long window) {
+  return X11EventType(event) == XCB_PROPERTY_NOTIFY &&
+         static_cast<const xcb_property_notify_event_t*>(event)->window == window;
+}
+
 }  // namespace
 
-X11Clipboard::X11Clipboard(void* connection, void* sdlDisplay)
+X11Clipboard::X11Clipboard(void* connection, X11Events& events, void* sdlDisplay)
     : m_display(connection),
+      m_events(&events),
       m_sdlDisplay(sdlDisplay),
       m_clipboard(XInternAtom(AsDisplay(connection), "CLIPBOARD", False)),
       m_utf8(XInternAtom(AsDisplay(connection), "UTF8_STRING", False)),
@@ -63,12 +69,11 @@ std::optional<std::string> X11Clipboard::Read() const {
 }
 
 std::optional<std::string> X11Clipboard::Receive(unsigned long window) const {
-  Display* display = AsDisplay(m_display);
-  XEvent event;
-  if (!WaitFor(window, SelectionNotify, &event)) return std::nullopt;
-  if (event.xselection.property == None) return std::nullopt;  // no text to give
+  const std::optional<unsigned long> property = WaitForConversion(window);
+  if (!property || *property == None) return std::nullopt;  // no text to give
   // The owner's writing of the property came before its answer; that news is old.
-  while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event)) continue;
+  const auto old = [window](const void* event) { return IsPropertyNotifyOf(event, window); };
+  while (m_events->Take(old, std::chrono::steady_clock::now())) continue;
   auto [type, text] = TakeProperty(window);
   if (type == m_utf8) return std::move(text);
   if (type != m_incr) return std::nullopt;
@@ -76,7 +81,7 @@ std::optional<std::string> X11Clipboard::Receive(unsigned long window) const {
   // value of it, and an empty one ends the text.
   text.clear();
   for (;;) {
-    if (!WaitFor(window, PropertyNotify, &event)) return std::nullopt;
+    if (!WaitForNewValue(window)) return std::nullopt;
     auto [pieceType, piece] = TakeProperty(window);
     if (pieceType != m_utf8) return std::nullopt;
     if (piece.empty()) return std::move(text);
@@ -84,22 +89,26 @@ std::optional<std::string> X11Clipboard::Receive(unsigned long window) const {
   }
 }
 
-bool X11Clipboard::WaitFor(unsigned long window, int type, void* event) const {
-  Display* display = AsDisplay(m_display);
-  auto* x = static_cast<XEvent*>(event);
-  const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-  for (;;) {
-    // Takes from what has arrived; other events stay queued for their readers.
-    while (XCheckTypedWindowEvent(display, window, type, x)) {
-      if (type != PropertyNotify) return true;
-      if (x->xproperty.atom == m_property && x->xproperty.state == PropertyNewValue) return true;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()));  // EINTR (a signal) just checks again
-  }
+std::optional<unsigned long> X11Clipboard::WaitForConversion(unsigned long window) const {
+  const X11Event answer = m_events->Take(
+      [window](const void* event) {
+        return X11EventType(event) == XCB_SELECTION_NOTIFY &&
+               static_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
+      },
+      std::chrono::steady_clock::now() + kAnswerTimeout);
+  if (answer == nullptr) return std::nullopt;
+  return static_cast<const xcb_selection_notify_event_t*>(answer.get())->property;
+}
+
+bool X11Clipboard::WaitForNewValue(unsigned long window) const {
+  const unsigned long property = m_property;
+  return m_events->Take(
+             [window, property](const void* event) {
+               if (!IsPropertyNotifyOf(event, window)) return false;
+               const auto& x = *static_cast<const xcb_property_notify_event_t*>(event);
+               return x.atom == property && x.state == XCB_PROPERTY_NEW_VALUE;
+             },
+             std::chrono::steady_clock::now() + kAnswerTimeout) != nullptr;
 }
 
 std::pair<unsigned long, std::string> X11Clipboard::TakeProperty(unsigned long window) const {

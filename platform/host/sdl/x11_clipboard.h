@@ -11,6 +11,9 @@
 // text larger than the server's request limit (16 MiB less a few bytes with
 // the big-requests extension) makes an X error that ends the program. So
 // the host asks how much one request can carry before it hands SDL a text.
+//
+// The answers come as events on the program's connection, which the pointer
+// reads too: both take theirs from one reader (x11_events.h).
 #pragma once
 
 #include <cstddef>
@@ -18,14 +21,16 @@
 #include <string>
 #include <utility>
 
+#include "platform/host/sdl/x11_events.h"
+
 namespace mp {
 
 class X11Clipboard {
  public:
-  // `connection`: the program's own Display*; `sdlDisplay`: SDL's, the one
-  // that owns the clipboard after SDL was given a text. Both must outlive
-  // this.
-  X11Clipboard(void* connection, void* sdlDisplay);
+  // `connection`: the program's own Display*, whose events `events` reads;
+  // `sdlDisplay`: SDL's, the one that owns the clipboard after SDL was given
+  // a text. All must outlive this.
+  X11Clipboard(void* connection, X11Events& events, void* sdlDisplay);
 
   // The longest text SDL can put on the clipboard.
   [[nodiscard]] std::size_t MaxTextBytes() const;
@@ -38,14 +43,17 @@ class X11Clipboard {
   [[nodiscard]] std::optional<std::string> Read() const;
 
  private:
-  // Waits for an event of `type` on `window` (a PropertyNotify: a new value
-  // of m_property), at most a second.
-  [[nodiscard]] bool WaitFor(unsigned long window, int type, void* event) const;
+  // Waits for the owner's answer to `window`, at most a second: whether it
+  // has converted the selection (and into a property or None), or put a new
+  // value of m_property.
+  [[nodiscard]] std::optional<unsigned long> WaitForConversion(unsigned long window) const;
+  [[nodiscard]] bool WaitForNewValue(unsigned long window) const;
   // Reads and deletes m_property of `window`: its type and its bytes.
   [[nodiscard]] std::pair<unsigned long, std::string> TakeProperty(unsigned long window) const;
   [[nodiscard]] std::optional<std::string> Receive(unsigned long window) const;
 
-  void* m_display;     // Display*, the program's own
+  void* m_display;  // Display*, the program's own
+  X11Events* m_events;
   void* m_sdlDisplay;  // Display*, SDL's
   unsigned long m_clipboard;
   unsigned long m_utf8;

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -30,6 +31,10 @@ std::string& ProgramName() {
 void EndProcessWhenDisplayLost(std::string programName) {
   ProgramName() = std::move(programName);
   XSetIOErrorHandler(EndOnLostDisplay);
+  // A request written to a server that has just gone (a present during a
+  // drag) would otherwise end the process by SIGPIPE before any read finds
+  // the connection lost; the failed write now reports the loss itself.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace mp

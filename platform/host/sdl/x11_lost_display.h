@@ -10,7 +10,8 @@ namespace mp {
 // From here on, a lost connection to the X server, SDL's or the program's
 // own (Xlib has one such handler per process), ends the process with status
 // 1 and the line `PROGRAM: the connection to the display "NAME" was lost`
-// on standard error, in place of Xlib's own report.
+// on standard error, in place of Xlib's own report, also when the loss is
+// first met writing to the server (SIGPIPE is ignored from here on).
 void EndProcessWhenDisplayLost(std::string programName);
 
 }  // namespace mp

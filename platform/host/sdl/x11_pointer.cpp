@@ -2,42 +2,54 @@
 
 #include <SDL_events.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <poll.h>
+#include <pthread.h>
+#include <xcb/xcb.h>
 
 #include "platform/host/sdl/x11_desktop.h"
+
+// Last: for the Display's request buffer. It defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace mp {
 
 namespace {
 
-constexpr unsigned kButtonMasks =
-    Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+constexpr unsigned kButtonMasks = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                  XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
 constexpr unsigned kGrabEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr int kMsPerSecond = 1000;
+constexpr long kNsPerMs = 1000000;
 
 Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
-unsigned ModsFromX(unsigned int state) {
-  return ((state & ShiftMask) != 0 ? unsigned{kModShift} : 0U) |
-         ((state & ControlMask) != 0 ? unsigned{kModCtrl} : 0U) |
-         ((state & Mod1Mask) != 0 ? unsigned{kModAlt} : 0U);
+unsigned ModsFromX(unsigned state) {
+  return ((state & XCB_MOD_MASK_SHIFT) != 0 ? unsigned{kModShift} : 0U) |
+         ((state & XCB_MOD_MASK_CONTROL) != 0 ? unsigned{kModCtrl} : 0U) |
+         ((state & XCB_MOD_MASK_1) != 0 ? unsigned{kModAlt} : 0U);
 }
 
-std::optional<TMouseButton> ButtonFromX(unsigned int button) {
+std::optional<TMouseButton> ButtonFromX(unsigned button) {
   switch (button) {
-    case Button1: return mbLeft;
-    case Button2: return mbMiddle;
-    case Button3: return mbRight;
+    case XCB_BUTTON_INDEX_1: return mbLeft;
+    case XCB_BUTTON_INDEX_2: return mbMiddle;
+    case XCB_BUTTON_INDEX_3: return mbRight;
     default: return std::nullopt;  // the wheel (4 to 7) and the side buttons
   }
 }
 
-unsigned MaskOfButton(unsigned int button) {
+unsigned MaskOfButton(unsigned button) {
   // X numbers the button masks in the buttons' order, one bit each.
-  constexpr unsigned kFirstMask = Button1Mask;
-  return button >= Button1 && button <= Button5 ? kFirstMask << (button - Button1) : 0U;
+  constexpr unsigned kFirstMask = XCB_BUTTON_MASK_1;
+  return button >= XCB_BUTTON_INDEX_1 && button <= XCB_BUTTON_INDEX_5
+             ? kFirstMask << (button - XCB_BUTTON_INDEX_1)
+             : 0U;
 }
 
 // X's wheel buttons: a press is one notch (4 away from the user, 5 towards,
@@ -45,7 +57,7 @@ unsigned MaskOfButton(unsigned int button) {
 constexpr unsigned kWheelUp = 4;
 constexpr unsigned kWheelRight = 7;
 
-TPoint NotchOfWheelButton(unsigned int button) {
+TPoint NotchOfWheelButton(unsigned button) {
   switch (button) {
     case kWheelUp: return {0, 1};
     case kWheelUp + 1: return {0, -1};
@@ -55,7 +67,7 @@ TPoint NotchOfWheelButton(unsigned int button) {
   }
 }
 
-HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
+HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned state) {
   HostEvent e;
   e.type = type;
   e.x = x;
@@ -64,61 +76,127 @@ HostEvent Mouse(HostEvent::Type type, int x, int y, unsigned int state) {
   return e;
 }
 
+int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
+void DeselectRawMoves(Display* sdl, XIEventMask* masks, int count) {
+  bool changed = false;
+  for (int i = 0; i < count; ++i) {
+    if (masks[i].mask_len >= XIMaskLen(XI_RawMotion) && XIMaskIsSet(masks[i].mask, XI_RawMotion)) {
+      masks[i].mask[XI_RawMotion >> 3] &= static_cast<unsigned char>(~(1U << (XI_RawMotion & 7)));
+      changed = true;
+    }
+  }
+  if (changed) XISelectEvents(sdl, DefaultRootWindow(sdl), masks, count);
+  XFree(masks);
+}
+
+// SDL asks for the raw moves of every pointer, for a relative mode the
+// program never uses; each would wake the program and read SDL's connection
+// on every move of a drag, besides the move itself on the pointer's.
+void StopRawMoves(Display* sdl) {
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (XQueryExtension(sdl, "XInputExtension", &opcode, &firstEvent, &firstError) == 0) return;
+  // A server whose input extension is older refuses the requests; that only
+  // means SDL asked for no raw moves there.
+  XSync(sdl, False);
+  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  int count = 0;
+  XIEventMask* masks = XIGetSelectedEvents(sdl, DefaultRootWindow(sdl), &count);
+  if (masks != nullptr) DeselectRawMoves(sdl, masks, count);
+  XSync(sdl, False);
+  XSetErrorHandler(previous);
+}
+
+// Xlib's flush reads the connection as well, and more than once; it is
+// only needed when requests wait in the buffer.
+void FlushIfBuffered(Display* display) {
+  if (display->bufptr != display->buffer) XFlush(display);
+}
+
+// A move to where a motion or crossing event of `window` puts the pointer;
+// `buttonsHeld` takes the buttons it says are held.
+template <class PointerEvent>
+std::optional<HostEvent> MoveOf(const PointerEvent& x, unsigned long window,
+                                unsigned& buttonsHeld) {
+  if (x.event != window) return std::nullopt;
+  buttonsHeld = x.state & kButtonMasks;
+  return Mouse(HostEvent::Type::MouseMove, x.event_x, x.event_y, x.state);
+}
+
 }  // namespace
 
-bool X11Pointer::Attach(SDL_Window* window, void* connection) {
+bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events) {
   const std::optional<X11WindowHandle> x11 = X11HandleOf(window);
   if (!x11 || connection == nullptr) return false;
+  Display* display = AsDisplay(connection);
   m_display = connection;
+  m_events = &events;
   m_sdlDisplay = x11->display;
   m_window = x11->window;
   m_buttonsHeld = 0;
-  XGrabButton(AsDisplay(m_display), AnyButton, AnyModifier, m_window, False, kGrabEvents,
-              GrabModeAsync, GrabModeAsync, None, None);
-  XFlush(AsDisplay(m_display));
+  m_readable = false;
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &quitSignals, &m_waitMask);
+  sigdelset(&m_waitMask, SIGINT);
+  sigdelset(&m_waitMask, SIGTERM);
+  XGrabButton(display, AnyButton, AnyModifier, m_window, False, kGrabEvents, GrabModeAsync,
+              GrabModeAsync, None, None);
+  StopRawMoves(AsDisplay(m_sdlDisplay));
+  XFlush(display);
+  XFlush(AsDisplay(m_sdlDisplay));
   return true;
 }
 
 std::optional<HostEvent> X11Pointer::Poll() {
-  Display* display = AsDisplay(m_display);
-  while (XPending(display) > 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (std::optional<HostEvent> e = Translate(&event)) return e;
+  X11Event event = m_events->Next(m_readable);
+  m_readable = false;
+  while (event != nullptr) {
+    // Errors come here too, for requests nobody waits on, and what the
+    // clipboard no longer waits for; they are dropped.
+    if (std::optional<HostEvent> e = Translate(event.get())) return e;
+    event = m_events->Next(false);
   }
   return std::nullopt;
 }
 
-std::optional<HostEvent> X11Pointer::Translate(const void* xevent) {
-  const XEvent& x = *static_cast<const XEvent*>(xevent);
-  if (x.xany.window != m_window) return std::nullopt;
-  switch (x.type) {
-    case MotionNotify:
-      m_buttonsHeld = x.xmotion.state & kButtonMasks;
-      return Mouse(HostEvent::Type::MouseMove, x.xmotion.x, x.xmotion.y, x.xmotion.state);
-    case EnterNotify:
-    case LeaveNotify:
+std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
+  const unsigned type = X11EventType(xcbEvent);
+  switch (type) {
+    case XCB_MOTION_NOTIFY:
+      return MoveOf(*static_cast<const xcb_motion_notify_event_t*>(xcbEvent), m_window,
+                    m_buttonsHeld);
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
       // A crossing carries the pointer's place too.
-      m_buttonsHeld = x.xcrossing.state & kButtonMasks;
-      return Mouse(HostEvent::Type::MouseMove, x.xcrossing.x, x.xcrossing.y, x.xcrossing.state);
-    case ButtonPress:
-    case ButtonRelease: {
+      return MoveOf(*static_cast<const xcb_enter_notify_event_t*>(xcbEvent), m_window,
+                    m_buttonsHeld);
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+      const auto& x = *static_cast<const xcb_button_press_event_t*>(xcbEvent);
+      if (x.event != m_window) return std::nullopt;
+      const bool press = type == XCB_BUTTON_PRESS;
       // X's state is that from before the event.
-      const unsigned changed = MaskOfButton(x.xbutton.button);
-      const unsigned before = x.xbutton.state & kButtonMasks;
-      m_buttonsHeld = x.type == ButtonPress ? before | changed : before & ~changed;
-      if (const TPoint notch = NotchOfWheelButton(x.xbutton.button); notch.X != 0 || notch.Y != 0) {
-        if (x.type != ButtonPress) return std::nullopt;
-        HostEvent e = Mouse(HostEvent::Type::Wheel, x.xbutton.x, x.xbutton.y, x.xbutton.state);
+      const unsigned changed = MaskOfButton(x.detail);
+      const unsigned before = x.state & kButtonMasks;
+      m_buttonsHeld = press ? before | changed : before & ~changed;
+      if (const TPoint notch = NotchOfWheelButton(x.detail); notch.X != 0 || notch.Y != 0) {
+        if (!press) return std::nullopt;
+        HostEvent e = Mouse(HostEvent::Type::Wheel, x.event_x, x.event_y, x.state);
         e.wheelX = notch.X;
         e.wheelY = notch.Y;
         return e;
       }
-      const std::optional<TMouseButton> button = ButtonFromX(x.xbutton.button);
+      const std::optional<TMouseButton> button = ButtonFromX(x.detail);
       if (!button) return std::nullopt;
-      HostEvent e =
-          Mouse(x.type == ButtonPress ? HostEvent::Type::MouseDown : HostEvent::Type::MouseUp,
-                x.xbutton.x, x.xbutton.y, x.xbutton.state);
+      HostEvent e = Mouse(press ? HostEvent::Type::MouseDown : HostEvent::Type::MouseUp, x.event_x,
+                          x.event_y, x.state);
       e.button = *button;
       return e;
     }
@@ -126,16 +204,25 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xevent) {
   }
 }
 
-void X11Pointer::Wait(int timeoutMs, int alsoFd) {
-  Display* ours = AsDisplay(m_display);
+bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd) {
   Display* sdl = AsDisplay(m_sdlDisplay);
+  FlushIfBuffered(AsDisplay(m_display));
+  FlushIfBuffered(sdl);
   // What either connection has read already would not wake the poll.
-  XFlush(sdl);
-  if (XEventsQueued(ours, QueuedAfterFlush) > 0 || XEventsQueued(sdl, QueuedAlready) > 0) return;
-  pollfd fds[3] = {
-      {ConnectionNumber(sdl), POLLIN, 0}, {ConnectionNumber(ours), POLLIN, 0}, {alsoFd, POLLIN, 0}};
-  poll(fds, alsoFd >= 0 ? 3 : 2,
-       timeoutMs < 0 ? -1 : timeoutMs);  // EINTR (a signal) just ends the wait
+  if (XEventsQueued(sdl, QueuedAlready) > 0) return true;
+  if (m_events->HoldsEvents()) return false;
+  // A connection the server has closed stays readable; SDL hears of the
+  // loss on its own. poll skips the negative descriptors.
+  const bool oursOpen = !m_events->Lost();
+  pollfd fds[3] = {{ConnectionNumber(sdl), POLLIN, 0},
+                   {oursOpen ? m_events->FileDescriptor() : -1, POLLIN, 0},
+                   {alsoFd, POLLIN, 0}};
+  timespec timeout{timeoutMs / kMsPerSecond, (timeoutMs % kMsPerSecond) * kNsPerMs};
+  const nfds_t watched = watchConnections ? 3 : 0;
+  const int ready = ppoll(fds, watched, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);
+  if (ready < 0) return true;  // a signal
+  m_readable = oursOpen && fds[1].revents != 0;
+  return fds[0].revents != 0;
 }
 
 bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {

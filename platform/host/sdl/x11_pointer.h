@@ -12,9 +12,11 @@
 // serve for the pointer passing over the window with no button held.
 #pragma once
 
+#include <csignal>
 #include <optional>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/x11_events.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -29,26 +31,36 @@ class X11Pointer {
   X11Pointer& operator=(const X11Pointer&) = delete;
 
   // Holds the pointer for `window` on `connection` (the program's own
-  // Display*, which must outlive this) where SDL drives an X11 window; false
-  // (and nothing done) elsewhere.
-  bool Attach(SDL_Window* window, void* connection);
+  // Display*, whose events `events` reads; both must outlive this) where SDL
+  // drives an X11 window; false (and nothing done) elsewhere.
+  bool Attach(SDL_Window* window, void* connection, X11Events& events);
   [[nodiscard]] bool Attached() const { return m_display != nullptr; }
 
-  // The next press, release, move of a drag or wheel notch already received, without
-  // waiting: in window pixels (outside the window too), with the modifier
-  // keys X says are held.
+  // The next press, release, move of a drag or wheel notch already
+  // received, without waiting. The connection is read only after a wait
+  // found it readable, and then once: a drag costs one read of the X socket
+  // per batch of moves. In window pixels (outside the window too), with the
+  // modifier keys X says are held.
   std::optional<HostEvent> Poll();
   // Sleeps until this connection or SDL's (or `alsoFd`, when not negative)
-  // has something to read, at most `timeoutMs` (no limit when negative).
-  void Wait(int timeoutMs, int alsoFd = -1);
+  // has something to read, at most `timeoutMs` (no limit when negative);
+  // without `watchConnections`, for `timeoutMs` whatever comes. True when
+  // SDL's events are to be pumped: its connection has something, or a signal
+  // (which SDL turns into a quit) ended the wait.
+  bool Wait(int timeoutMs, bool watchConnections = true, int alsoFd = -1);
   // Whether one of SDL's own events is to be used: its presses and releases
   // and wheel turns never are, its moves only while no drag holds the pointer.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;
 
  private:
-  std::optional<HostEvent> Translate(const void* xevent);
+  std::optional<HostEvent> Translate(const void* xcbEvent);
 
-  void* m_display = nullptr;     // the program's own Display*
+  void* m_display = nullptr;      // the program's own Display*
+  X11Events* m_events = nullptr;  // the events of m_display
+  bool m_readable = false;        // the last wait found the connection readable
+  // The signals SDL turns into a quit are held back but while waiting, so
+  // that one arriving between the last pump and the wait still ends it.
+  sigset_t m_waitMask{};
   void* m_sdlDisplay = nullptr;  // SDL's, to wait on
   unsigned long m_window = 0;
   unsigned m_buttonsHeld = 0;  // X's button masks as of the last event
