@@ -1,10 +1,12 @@
 // mixpaint: a small paint program. Starts the window and runs the loop.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <span>
 
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/record/recording_host.h"
 #include "src/command_line.h"
 #include "src/program.h"
 
@@ -28,13 +30,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;
   }
+  // MIXPAINT_RECORD=FILE writes the session to FILE as a replay script.
+  std::unique_ptr<mp::RecordingHost> recorder;
+  if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
+    if (std::FILE* out = mp::RecordingHost::OpenScript(file, stderr)) {
+      mp::SdlHost* real = host.get();
+      recorder = std::make_unique<mp::RecordingHost>(
+          *real, out,
+          mp::RecordedDesktop{.frame = [real] { return real->Frame(); },
+                              .workArea = [real] { return real->WorkArea(); },
+                              .fontFile = {},
+                              .clockRuns = true});
+    }
+  }
+  mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host;
   try {
-    auto app = StartProgram(*host, path);
+    auto app = StartProgram(used, path);
     app->Run();
   } catch (const std::exception& error) {
     // The window could not be built: say why and stop.
-    host->MessageBox(mp::TApplication::TitleFromPath(path),
-                     mp::TApplication::MessageText(error.what()));
+    used.MessageBox(mp::TApplication::TitleFromPath(path),
+                    mp::TApplication::MessageText(error.what()));
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;
   }
