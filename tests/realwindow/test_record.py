@@ -1,0 +1,122 @@
+"""A session in the real window, recorded with MIXPAINT_RECORD, replays to
+the same picture: strokes at two pen widths, a fill, the scroll bars, the
+button, typing into the spin field and a paste from another program. The
+replayed surface equals the real one pixel for pixel, and the replayed
+window the real window's screenshot. At 144 pixels per inch the recording
+says so, and replays at 144. A file that cannot be written is said once,
+and the program runs on without recording."""
+
+import os
+import re
+
+import harness
+
+# The spin field, the first mixer bar's right arrow and its trough, the
+# button, at 96 pixels per inch (client pixels).
+SPIN = (650, 251)
+RED_ARROW = (801, 332)
+RED_TROUGH = (700, 332)
+BUTTON = (548, 492)
+
+
+def scaled(point, dpi):
+    return tuple(v * dpi // 96 for v in point)
+
+
+class Record(harness.RealWindowTest):
+    def record(self, s, env=None):
+        path = os.path.join(s.tmp, "session.replay")
+        s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=path, **(env or {})))
+        return path
+
+    def move(self, s, x, y):
+        # Each move waits until the X server made it (test_stroke.py says why).
+        return ["mousemove", "--sync"] + [str(v) for v in s.to_screen(x, y)]
+
+    def stroke(self, s, points):
+        commands = self.move(s, *points[0]) + ["mousedown", "1"]
+        for p in points[1:]:
+            commands += self.move(s, *p)
+        return commands + ["mouseup", "1"]
+
+    def click(self, s, point, button="1"):
+        return self.move(s, *point) + ["click", button]
+
+    def replayed(self, recording, what):
+        """The pictures the recording replays to."""
+        with open(recording, encoding="utf-8", errors="surrogateescape") as f:
+            script = f.read()
+        pictures = {}
+        for name in what:
+            pictures[name] = self.replay.picture(script, name)
+        return pictures
+
+    def test_a_session_replays_to_the_same_picture(self):
+        s = self.session()
+        recording = self.record(s)
+        owner = s.own_clipboard("3")
+        # A stroke at the width the spin field starts with, out of the
+        # window and back in.
+        s.xdotool(*self.stroke(s, [(100, 150), (250, 200), (-30, 260), (120, 400), (200, 120)]))
+        # A wider pen: typed, then pasted after it.
+        s.xdotool(*self.click(s, SPIN), "key", "End", "BackSpace", "type", "1")
+        s.xdotool("key", "ctrl+v")
+        s.xdotool(*self.stroke(s, [(300, 100), (150, 300), (330, 420)]))
+        # The colour from the mixer, then a fill of the area closed off.
+        s.xdotool(*self.click(s, RED_ARROW), *self.click(s, RED_ARROW), *self.click(s, RED_TROUGH))
+        s.xdotool(*self.click(s, (90, 420), "3"))
+        s.xdotool(*self.click(s, BUTTON))
+        # The pointer rests over the surface, in the replay as in the window.
+        s.xdotool(*self.move(s, 200, 300))
+        owner.kill()
+
+        harness.wait_until(lambda: "move 200 300" in open(recording).read(),
+                           "the last move to be recorded")
+        expected = self.replayed(recording, ("surface", "window"))
+        s.wait_client_matches(expected["surface"], "the recorded surface", region=harness.IMAGE1)
+        s.wait_client_matches(expected["window"], "the recorded window")
+
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0)
+        with open(recording) as f:
+            lines = f.read().splitlines()
+        # The closing lines a user may turn on come before the close.
+        self.assertEqual(lines[-1], "close")
+        self.assertIn("# dump", lines)
+        for kept in ("clipboard 3", "keydown ctrl", "keydown V", "down right", "keydown 1"):
+            self.assertIn(kept, lines)
+        # Turned on, they show the state the session ended in.
+        state = self.replay.run("\n".join("dump" if line == "# dump" else line for line in lines))
+        self.assertIn('SpinEdit1.Text="13"', state.splitlines())
+        self.assertTrue(re.search(r"^Calls=.*Button1Click:1,", state, re.M), state)
+
+    def test_a_session_at_144_pixels_per_inch_replays_at_144(self):
+        s = self.session(dpi=144, screen=(1920, 1200))
+        recording = self.record(s)
+        s.xdotool(*self.stroke(s, [scaled(p, 144) for p in [(100, 150), (300, 380), (150, 200)]]))
+        s.xdotool(*self.click(s, scaled(RED_ARROW, 144)))
+        s.xdotool(*self.move(s, *scaled((200, 300), 144)))
+        last = "move %d %d" % scaled((200, 300), 144)
+        harness.wait_until(lambda: last in open(recording).read(), "the last move to be recorded")
+        with open(recording) as f:
+            self.assertIn("dpi 144", f.read().splitlines())
+        expected = self.replayed(recording, ("window",))
+        s.wait_client_matches(expected["window"], "the recorded window at 144 ppi")
+
+    def test_a_file_that_cannot_be_written_leaves_the_program_unrecorded(self):
+        s = self.session()
+        missing = os.path.join(s.tmp, "no-such-folder", "session.replay")
+        s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=missing))
+        s.xdotool(*self.stroke(s, [(100, 150), (200, 250)]))
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0)
+        said = s.program_output().splitlines()
+        self.assertEqual(len(said), 1, said)
+        self.assertRegex(said[0], r"^mixpaint: cannot record to '.*session\.replay': .*; running "
+                                  r"without recording$")
+        self.assertFalse(os.path.exists(missing))
+
+
+if __name__ == "__main__":
+    harness.require_tools("xclip")
+    harness.main()
