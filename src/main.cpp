@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
                               .workArea = [real] { return real->WorkArea(); },
                               .fontFile = {},
                               .clockRuns = true});
+      recorder->WriteOutOnCrash();
     }
   }
   mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host;

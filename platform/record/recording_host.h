@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -43,6 +44,10 @@ class RecordingHost final : public Host {
 
   // Opens FILE for a recording: nothing, and one line on `err`, when it cannot.
   static std::FILE* OpenScript(const std::string& path, std::FILE* err);
+  // From here on a crash (a fatal signal) first writes out what this
+  // recording holds, the event being handled included: a script that
+  // leads up to the crash.
+  void WriteOutOnCrash();
 
   // Host
   void CreateWindow(const WindowRequest& request) override { m_real.CreateWindow(request); }
@@ -71,8 +76,12 @@ class RecordingHost final : public Host {
   // The lines of the event just handled, with its time.
   void WriteHeldLines();
   void WriteSetUp();
-  void WriteLine(const std::string& line);
+  void WriteLine(std::string_view line);
   void WriteEnding();
+  // The lines reach the file at least once a second, and at the end.
+  void Flush();
+  std::optional<HostEvent> WaitRealEvent(std::optional<std::int64_t> deadlineMs);
+  static void OnFatalSignal(int signal);
 
   Host& m_real;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_out;
@@ -80,6 +89,8 @@ class RecordingHost final : public Host {
   EventScript m_script;
   std::int64_t m_now;
   std::int64_t m_written;  // the time the script has reached
+  std::string m_buffer;    // written, not yet in the file
+  std::int64_t m_flushedAt;
   bool m_setUpWritten = false;
   bool m_endingWritten = false;
   bool m_captured = false;

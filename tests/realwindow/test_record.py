@@ -8,6 +8,7 @@ and the program runs on without recording."""
 
 import os
 import re
+import signal
 
 import harness
 
@@ -17,6 +18,11 @@ SPIN = (650, 251)
 RED_ARROW = (801, 332)
 RED_TROUGH = (700, 332)
 BUTTON = (548, 492)
+
+
+def recorded(path):
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        return f.read()
 
 
 def scaled(point, dpi):
@@ -44,8 +50,7 @@ class Record(harness.RealWindowTest):
 
     def replayed(self, recording, what):
         """The pictures the recording replays to."""
-        with open(recording, encoding="utf-8", errors="surrogateescape") as f:
-            script = f.read()
+        script = recorded(recording)
         pictures = {}
         for name in what:
             pictures[name] = self.replay.picture(script, name)
@@ -70,7 +75,7 @@ class Record(harness.RealWindowTest):
         s.xdotool(*self.move(s, 200, 300))
         owner.kill()
 
-        harness.wait_until(lambda: "move 200 300" in open(recording).read(),
+        harness.wait_until(lambda: "move 200 300" in recorded(recording),
                            "the last move to be recorded")
         expected = self.replayed(recording, ("surface", "window"))
         s.wait_client_matches(expected["surface"], "the recorded surface", region=harness.IMAGE1)
@@ -78,8 +83,7 @@ class Record(harness.RealWindowTest):
 
         s.send_close_request()
         self.assertEqual(s.wait_program_exit(), 0)
-        with open(recording) as f:
-            lines = f.read().splitlines()
+        lines = recorded(recording).splitlines()
         # The closing lines a user may turn on come before the close.
         self.assertEqual(lines[-1], "close")
         self.assertIn("# dump", lines)
@@ -97,11 +101,25 @@ class Record(harness.RealWindowTest):
         s.xdotool(*self.click(s, scaled(RED_ARROW, 144)))
         s.xdotool(*self.move(s, *scaled((200, 300), 144)))
         last = "move %d %d" % scaled((200, 300), 144)
-        harness.wait_until(lambda: last in open(recording).read(), "the last move to be recorded")
-        with open(recording) as f:
-            self.assertIn("dpi 144", f.read().splitlines())
+        harness.wait_until(lambda: last in recorded(recording), "the last move to be recorded")
+        self.assertIn("dpi 144", recorded(recording).splitlines())
         expected = self.replayed(recording, ("window",))
         s.wait_client_matches(expected["window"], "the recorded window at 144 ppi")
+
+    def test_a_crash_leaves_a_script_up_to_it(self):
+        s = self.session()
+        recording = self.record(s)
+        s.xdotool(*self.stroke(s, [(100, 150), (200, 250), (150, 300)]))
+        s.xdotool(*self.move(s, 120, 140))
+        # At once, before the second that would have written the moves out.
+        s.program.send_signal(signal.SIGSEGV)
+        self.assertEqual(s.wait_program_exit(), -signal.SIGSEGV)
+        lines = recorded(recording).splitlines()
+        self.assertEqual(lines[-1], "move 120 140")
+        expected = self.replay.picture(recorded(recording), "surface")
+        drawn = self.replay.picture(
+            "move 100 150\ndown left\nmove 200 250\nmove 150 300\nup left", "surface")
+        self.assertFalse(expected.differences(drawn))
 
     def test_a_file_that_cannot_be_written_leaves_the_program_unrecorded(self):
         s = self.session()
