@@ -9,6 +9,7 @@ and the program runs on without recording."""
 import os
 import re
 import signal
+import time
 
 import harness
 
@@ -23,6 +24,25 @@ BUTTON = (548, 492)
 def recorded(path):
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
         return f.read()
+
+
+def wait_idle(pid, quiet=0.3):
+    """Until the process has used no CPU for `quiet` seconds: it has handled
+    what the X server sent it."""
+    def cpu():
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    last = [cpu(), time.monotonic()]
+
+    def quiet_long_enough():
+        now = cpu()
+        if now != last[0]:
+            last[:] = [now, time.monotonic()]
+        return time.monotonic() - last[1] >= quiet
+
+    harness.wait_until(quiet_long_enough, "the program to handle its input")
 
 
 def scaled(point, dpi):
@@ -111,7 +131,9 @@ class Record(harness.RealWindowTest):
         recording = self.record(s)
         s.xdotool(*self.stroke(s, [(100, 150), (200, 250), (150, 300)]))
         s.xdotool(*self.move(s, 120, 140))
-        # At once, before the second that would have written the moves out.
+        # Once the moves are handled, before the second that would have
+        # written them out.
+        wait_idle(s.program.pid)
         s.program.send_signal(signal.SIGSEGV)
         self.assertEqual(s.wait_program_exit(), -signal.SIGSEGV)
         lines = recorded(recording).splitlines()
