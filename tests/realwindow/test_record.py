@@ -8,6 +8,7 @@ and the program runs on without recording."""
 
 import os
 import re
+import shutil
 import signal
 import time
 
@@ -98,8 +99,15 @@ class Record(harness.RealWindowTest):
         harness.wait_until(lambda: "move 200 300" in recorded(recording),
                            "the last move to be recorded")
         expected = self.replayed(recording, ("surface", "window"))
-        s.wait_client_matches(expected["surface"], "the recorded surface", region=harness.IMAGE1)
-        s.wait_client_matches(expected["window"], "the recorded window")
+        try:
+            s.wait_client_matches(expected["surface"], "the recorded surface",
+                                  region=harness.IMAGE1)
+            s.wait_client_matches(expected["window"], "the recorded window")
+        except AssertionError:
+            # The recording beside the pictures, for whoever reads the failure.
+            folder = os.environ.get("MIXPAINT_EVIDENCE_DIR", s.tmp)
+            shutil.copy(recording, os.path.join(folder, "recorded-session.replay"))
+            raise
 
         s.send_close_request()
         self.assertEqual(s.wait_program_exit(), 0)
