@@ -4,15 +4,29 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "platform/graphics/font.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/record/recording_host.h"
 #include "src/command_line.h"
+#include "src/main_form.h"
 #include "src/program.h"
 
 namespace {
 // What begins every line the program says on standard error.
 constexpr const char* kProgramName = "mixpaint";
+
+// The family fontconfig picks for the window's font on the Debian-like
+// desktops replays run on; another font the recording names by its file.
+constexpr const char* kCommonFamily = "DejaVu Sans";
+
+std::string RecordedFontFile() {
+  if (Form1 == nullptr) return {};
+  const mp::TFont& font = Form1->Font();
+  if (font.Face().Family() == kCommonFamily) return {};
+  return mp::MatchedFontFile(font.Name());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // MIXPAINT_RECORD=FILE writes the session to FILE as a replay script.
+  std::string fontFile;  // known once the window is built, before any input
   std::unique_ptr<mp::RecordingHost> recorder;
   if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
     if (std::FILE* out = mp::RecordingHost::OpenScript(file, stderr)) {
@@ -39,7 +54,7 @@ int main(int argc, char** argv) {
           *real, out,
           mp::RecordedDesktop{.frame = [real] { return real->Frame(); },
                               .workArea = [real] { return real->WorkArea(); },
-                              .fontFile = {},
+                              .fontFile = [&fontFile] { return fontFile; },
                               .clockRuns = true});
       recorder->WriteOutOnCrash();
     }
@@ -47,6 +62,7 @@ int main(int argc, char** argv) {
   mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host;
   try {
     auto app = StartProgram(used, path);
+    if (recorder) fontFile = RecordedFontFile();
     app->Run();
   } catch (const std::exception& error) {
     // The window could not be built: say why and stop.

@@ -149,7 +149,9 @@ void RecordingHost::WriteSetUp() {
   WriteLine("screen " + std::to_string(screen.Width) + " " + std::to_string(screen.Height));
   WriteLine(std::string("show ") + ShowName(env.showCommand));
   WriteLine("decimal " + env.decimalSeparator);
-  if (!m_desktop.fontFile.empty()) WriteLine("font " + m_desktop.fontFile);
+  if (const std::string font = m_desktop.fontFile ? m_desktop.fontFile() : ""; !font.empty()) {
+    WriteLine("font " + font);
+  }
   WriteLine("start");
 }
 

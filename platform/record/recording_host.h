@@ -27,7 +27,8 @@ namespace mp {
 struct RecordedDesktop {
   std::function<FrameExtents()> frame;  // as the window manager drew it
   std::function<TSize()> workArea;
-  std::string fontFile;  // a font file to name in the script, or none
+  // The font file to name in the set-up, "" for the font a replay finds itself.
+  std::function<std::string()> fontFile;
   // Whether the real host's clock runs by itself (a real window's) or moves
   // only when told (the headless host's, which needs no stopping).
   bool clockRuns = true;

@@ -116,7 +116,7 @@ void Runner::Start() {
         *m_host, std::exchange(m_recordTo, nullptr),
         RecordedDesktop{.frame = [settings] { return settings.frame; },
                         .workArea = [settings] { return settings.screen; },
-                        .fontFile = m_fontFile,
+                        .fontFile = [file = m_fontFile] { return file; },
                         .clockRuns = false});
     host = m_recorder.get();
   }
