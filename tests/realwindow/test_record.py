@@ -22,6 +22,19 @@ RED_TROUGH = (700, 332)
 BUTTON = (548, 492)
 
 
+# A desktop whose font for the window's font name is a monospaced one.
+PREFER_MONO = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include>%s</include>
+  <alias binding="strong">
+    <family>MS Sans Serif</family>
+    <prefer><family>DejaVu Sans Mono</family></prefer>
+  </alias>
+</fontconfig>
+"""
+
+
 def recorded(path):
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
         return f.read()
@@ -60,14 +73,26 @@ class Record(harness.RealWindowTest):
         # Each move waits until the X server made it (test_stroke.py says why).
         return ["mousemove", "--sync"] + [str(v) for v in s.to_screen(x, y)]
 
+    def point_at(self, s, x, y):
+        """Moves the pointer and waits until the program has seen it there.
+
+        A hand rests a moment between reaching a place and pressing there;
+        xdotool presses at once, and the window may then hear of the press
+        before the move (the press is recorded after a move the window did
+        not see, and a replay reports a move the window did not report)."""
+        s.xdotool(*self.move(s, x, y))
+        wait_idle(s.program.pid)
+
     def stroke(self, s, points):
-        commands = self.move(s, *points[0]) + ["mousedown", "1"]
+        self.point_at(s, *points[0])
+        commands = ["mousedown", "1"]
         for p in points[1:]:
             commands += self.move(s, *p)
-        return commands + ["mouseup", "1"]
+        s.xdotool(*commands, "mouseup", "1")
 
-    def click(self, s, point, button="1"):
-        return self.move(s, *point) + ["click", button]
+    def click(self, s, point, button="1", *then):
+        self.point_at(s, *point)
+        s.xdotool("click", button, *then)
 
     def replayed(self, recording, what):
         """The pictures the recording replays to."""
@@ -83,15 +108,16 @@ class Record(harness.RealWindowTest):
         owner = s.own_clipboard("3")
         # A stroke at the width the spin field starts with, out of the
         # window and back in.
-        s.xdotool(*self.stroke(s, [(100, 150), (250, 200), (-30, 260), (120, 400), (200, 120)]))
+        self.stroke(s, [(100, 150), (250, 200), (-30, 260), (120, 400), (200, 120)])
         # A wider pen: typed, then pasted after it.
-        s.xdotool(*self.click(s, SPIN), "key", "End", "BackSpace", "type", "1")
+        self.click(s, SPIN, "1", "key", "End", "BackSpace", "type", "1")
         s.xdotool("key", "ctrl+v")
-        s.xdotool(*self.stroke(s, [(300, 100), (150, 300), (330, 420)]))
+        self.stroke(s, [(300, 100), (150, 300), (330, 420)])
         # The colour from the mixer, then a fill of the area closed off.
-        s.xdotool(*self.click(s, RED_ARROW), *self.click(s, RED_ARROW), *self.click(s, RED_TROUGH))
-        s.xdotool(*self.click(s, (90, 420), "3"))
-        s.xdotool(*self.click(s, BUTTON))
+        for point in (RED_ARROW, RED_ARROW, RED_TROUGH):
+            self.click(s, point)
+        self.click(s, (90, 420), "3")
+        self.click(s, BUTTON)
         # The pointer rests over the surface, in the replay as in the window.
         s.xdotool(*self.move(s, 200, 300))
         owner.kill()
@@ -115,6 +141,8 @@ class Record(harness.RealWindowTest):
         # The closing lines a user may turn on come before the close.
         self.assertEqual(lines[-1], "close")
         self.assertIn("# dump", lines)
+        # The suite's fonts give DejaVu Sans, which a replay finds itself.
+        self.assertFalse([line for line in lines if line.startswith("font ")])
         for kept in ("clipboard 3", "keydown ctrl", "keydown V", "down right", "keydown 1"):
             self.assertIn(kept, lines)
         # Turned on, they show the state the session ended in.
@@ -125,8 +153,8 @@ class Record(harness.RealWindowTest):
     def test_a_session_at_144_pixels_per_inch_replays_at_144(self):
         s = self.session(dpi=144, screen=(1920, 1200))
         recording = self.record(s)
-        s.xdotool(*self.stroke(s, [scaled(p, 144) for p in [(100, 150), (300, 380), (150, 200)]]))
-        s.xdotool(*self.click(s, scaled(RED_ARROW, 144)))
+        self.stroke(s, [scaled(p, 144) for p in [(100, 150), (300, 380), (150, 200)]])
+        self.click(s, scaled(RED_ARROW, 144))
         s.xdotool(*self.move(s, *scaled((200, 300), 144)))
         last = "move %d %d" % scaled((200, 300), 144)
         harness.wait_until(lambda: last in recorded(recording), "the last move to be recorded")
@@ -134,10 +162,28 @@ class Record(harness.RealWindowTest):
         expected = self.replayed(recording, ("window",))
         s.wait_client_matches(expected["window"], "the recorded window at 144 ppi")
 
+    def test_another_font_than_the_common_one_is_named_by_its_file(self):
+        s = self.session()
+        config = os.path.join(s.tmp, "mono.conf")
+        with open(config, "w") as f:
+            f.write(PREFER_MONO % os.environ["FONTCONFIG_FILE"])
+        env = dict(FONTCONFIG_FILE=config)
+        recording = self.record(s, env)
+        self.click(s, SPIN, "1", "type", "42")
+        s.xdotool(*self.move(s, 200, 300))
+        harness.wait_until(lambda: "move 200 300" in recorded(recording),
+                           "the last move to be recorded")
+        fonts = [line for line in recorded(recording).splitlines() if line.startswith("font ")]
+        self.assertEqual(len(fonts), 1, fonts)
+        self.assertIn("DejaVuSansMono", fonts[0])
+        # Replayed under the suite's own fonts, it still shows the monospaced font.
+        expected = self.replayed(recording, ("window",))
+        s.wait_client_matches(expected["window"], "the recorded window in a monospaced font")
+
     def test_a_crash_leaves_a_script_up_to_it(self):
         s = self.session()
         recording = self.record(s)
-        s.xdotool(*self.stroke(s, [(100, 150), (200, 250), (150, 300)]))
+        self.stroke(s, [(100, 150), (200, 250), (150, 300)])
         s.xdotool(*self.move(s, 120, 140))
         # Once the moves are handled, before the second that would have
         # written them out.
@@ -155,7 +201,7 @@ class Record(harness.RealWindowTest):
         s = self.session()
         missing = os.path.join(s.tmp, "no-such-folder", "session.replay")
         s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=missing))
-        s.xdotool(*self.stroke(s, [(100, 150), (200, 250)]))
+        self.stroke(s, [(100, 150), (200, 250)])
         s.send_close_request()
         self.assertEqual(s.wait_program_exit(), 0)
         said = s.program_output().splitlines()
