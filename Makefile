@@ -29,6 +29,7 @@ bench:
 	./build/bench/bench/mixpaint-soak $(SOAK_EVENTS)
 	python3 bench/realwindow_bench.py build/bench/src/mixpaint \
 	  build/bench/bench/mixpaint-floor-sdl build/bench/bench/mixpaint-floor-xlib $(REALWINDOW_ARGS)
+	python3 bench/record_bench.py build/bench/src/mixpaint $(RECORD_ARGS)
 
 # Every fuzz target at once for FUZZ_SECONDS seconds each (libFuzzer, in
 # build/fuzz); fails on any finding and names the folder of its inputs.

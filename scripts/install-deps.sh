@@ -19,7 +19,7 @@ test_packages=(
   dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 package_packages=(dpkg-dev file binutils)
-bench_packages=(libbenchmark-dev python3 xvfb xdotool linux-perf strace dbus-x11)
+bench_packages=(libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strace dbus-x11)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

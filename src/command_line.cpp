@@ -21,10 +21,14 @@ constexpr const char* kHelp =
     "Environment:\n"
     "  DISPLAY          the X display to open the window on\n"
     "  SDL_VIDEODRIVER  the window system to use: x11 or wayland\n"
+    "  MIXPAINT_RECORD  a FILE to record the session to, as a mixpaint-replay script;\n"
+    "                   it holds everything typed and pasted, so read it before you\n"
+    "                   pass it on\n"
     "\n"
     "Report bugs to <" MIXPAINT_BUG_REPORT
     ">,\n"
-    "best with a mixpaint-replay script that shows the fault (see mixpaint-replay(1)).\n";
+    "best with a mixpaint-replay script that shows the fault (see mixpaint-replay(1)):\n"
+    "MIXPAINT_RECORD=session.replay mixpaint writes one of what you do.\n";
 
 // An argument as it can be shown on a terminal: bytes that are not printable
 // ASCII or UTF-8 text, and quotes, are escaped.

@@ -8,9 +8,12 @@
 #include <span>
 #include <string>
 
+#include "platform/graphics/font.h"
 #include "platform/graphics/font_match_cache.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/record/recording_host.h"
 #include "src/command_line.h"
+#include "src/main_form.h"
 #include "src/program.h"
 
 namespace {
@@ -37,6 +40,16 @@ std::string FontMatchCachePath() {
   return folder + "/font-matches";
 }
 
+// The family fontconfig picks for the window's font on the Debian-like
+// desktops replays run on; another font the recording names by its file.
+constexpr const char* kCommonFamily = "DejaVu Sans";
+
+std::string RecordedFontFile() {
+  if (Form1 == nullptr) return {};
+  const mp::TFont& font = Form1->Font();
+  if (font.Face().Family() == kCommonFamily) return {};
+  return mp::MatchedFontFile(font.Name());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,13 +69,30 @@ int main(int argc, char** argv) {
   }
   // Fonts are matched once and kept until fontconfig's files change.
   mp::SetFontMatchCache(FontMatchCachePath());
+  // MIXPAINT_RECORD=FILE writes the session to FILE as a replay script.
+  std::string fontFile;  // known once the window is built, before any input
+  std::unique_ptr<mp::RecordingHost> recorder;
+  if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
+    if (std::FILE* out = mp::RecordingHost::OpenScript(file, stderr)) {
+      mp::SdlHost* real = host.get();
+      recorder = std::make_unique<mp::RecordingHost>(
+          *real, out,
+          mp::RecordedDesktop{.frame = [real] { return real->Frame(); },
+                              .workArea = [real] { return real->WorkArea(); },
+                              .fontFile = [&fontFile] { return fontFile; },
+                              .clockRuns = true});
+      recorder->WriteOutOnCrash();
+    }
+  }
+  mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host;
   try {
-    auto app = StartProgram(*host, path);
+    auto app = StartProgram(used, path);
+    if (recorder) fontFile = RecordedFontFile();
     app->Run();
   } catch (const std::exception& error) {
     // The window could not be built: say why and stop.
-    host->MessageBox(mp::TApplication::TitleFromPath(path),
-                     mp::TApplication::MessageText(error.what()));
+    used.MessageBox(mp::TApplication::TitleFromPath(path),
+                    mp::TApplication::MessageText(error.what()));
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/utf8.h"
+#include "platform/script/script_words.h"
 
 namespace mp {
 
@@ -82,19 +83,6 @@ void HeadlessDriver::Wheel(int dx, int dy) {
 
 // --- the keyboard ------------------------------------------------------------
 
-char32_t HeadlessDriver::PrintableFor(Key key, bool shift) {
-  if (IsLetterKey(key)) {
-    return static_cast<char32_t>((shift ? 'A' : 'a') + (KeyCode(key) - KeyCode(Key::A)));
-  }
-  if (IsDigitKey(key)) {
-    static constexpr char kShifted[] = ")!@#$%^&*(";
-    const int d = KeyCode(key) - KeyCode(Key::D0);
-    return shift ? static_cast<char32_t>(kShifted[d]) : static_cast<char32_t>('0' + d);
-  }
-  if (key == Key::Space) return U' ';
-  return 0;
-}
-
 bool HeadlessDriver::IsDown(Key key) const {
   const unsigned bit = ModifierBit(key);
   return bit != 0 ? (m_heldMods & bit) != 0 : m_keysDown.count(key) != 0;
@@ -115,7 +103,7 @@ void HeadlessDriver::KeyDown(Key key, unsigned mods, bool repeat) {
   Post(e, held);
   // Ctrl and Alt combinations type nothing printable.
   if ((held & (kModCtrl | kModAlt)) == 0) {
-    if (const char32_t ch = PrintableFor(key, (held & kModShift) != 0)) {
+    if (const char32_t ch = script::UsKeyboardChar(key, (held & kModShift) != 0)) {
       HostEvent t;
       t.type = HostEvent::Type::Text;
       t.text = EncodeUtf8(ch);

@@ -65,8 +65,6 @@ class HeadlessDriver {
   void Pump() { m_app.ProcessMessages(); }
 
   [[nodiscard]] bool Active() const { return m_active; }
-  // The character a key types on a US keyboard with shift, or 0.
-  [[nodiscard]] static char32_t PrintableFor(Key key, bool shift);
 
  private:
   [[nodiscard]] bool Reaches(TPoint p) const;

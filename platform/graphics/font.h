@@ -61,6 +61,9 @@ class FontFace {
 // match by name). Set before the first window is built.
 void SetFontFileOverride(std::string path);
 [[nodiscard]] const std::string& FontFileOverride();
+// The file fontconfig matches for the font name in the regular style, or ""
+// when it finds none.
+[[nodiscard]] std::string MatchedFontFile(const std::string& name);
 // Why `path` cannot serve as the font file for fonts of `height`, or "" when
 // it can.
 [[nodiscard]] std::string FontFileProblem(const std::string& path, int height);

@@ -63,6 +63,13 @@ std::shared_ptr<const FontFace> Resolve(const FontRequest& request) {
 
 }  // namespace
 
+std::string MatchedFontFile(const std::string& name) {
+  const std::shared_ptr<FontSystem> system = FontSystem::Get();
+  if (!system) return {};
+  const std::optional<FontFile> best = BestFontFile(system->Config(), name, 0);
+  return best ? best->path : std::string();
+}
+
 std::shared_ptr<const FontFace> FontFace::Open(const FontRequest& request) {
   FontRequest key = request;
   if (key.height == 0) key.height = kDefaultFontHeight;

@@ -67,6 +67,9 @@ class CommandLine(unittest.TestCase):
         for command in (b"drag X1 Y1 X2 Y2 [STEPS]", b"save surface|window FILE", b"close"):
             self.assertIn(b"  " + command + b"\n", run([self.replay, "--help"]).stdout)
         self.assertIn(b"SDL_VIDEODRIVER", run([self.mixpaint, "--help"]).stdout)
+        # A recording holds what the user typed: the help says so where it names it.
+        recording = run([self.mixpaint, "--help"]).stdout.split(b"MIXPAINT_RECORD", 1)[1]
+        self.assertIn(b"everything typed and pasted", b" ".join(recording.split()))
 
     def test_mixpaint_names_what_it_ignores_then_starts(self):
         cases = [

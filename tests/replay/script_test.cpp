@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/script/script_words.h"
 #include "tests/replay/tool_process.h"
 #include "tools/replay/commands.h"
 #include "tools/replay/key_names.h"
@@ -107,6 +108,27 @@ TEST(ReplayKeys, NamesAndCombinations) {
   for (const char* bad : {"a", "tab", "F0", "F13", "F01", "AB", "10", "Shift", "meta+A",
                           "ctrl+ctrl+A", "ctrl+", "+A", "A+B", "ctrl++A", ""}) {
     EXPECT_THROW(ParseKeyCombo(bad), ScriptError) << bad;
+  }
+}
+
+// What a recording writes reads back as it was: every key a script can
+// name, and texts with every kind of escape.
+TEST(ReplayWords, RecordedNamesAndTextsReadBack) {
+  for (int code = 0; code < 256; ++code) {
+    const Key key = KeyFromCode(code);
+    if (const std::optional<std::string> name = script::NameOfKey(key)) {
+      EXPECT_EQ(KeyFromName(*name), key) << *name;
+    }
+  }
+  EXPECT_FALSE(script::NameOfKey(Key::Comma));
+  EXPECT_FALSE(script::NameOfKey(Key::CapsLock));
+  for (const std::string& text :
+       {std::string(" a b "), std::string("\\n\n"), std::string("\n\r\t\x7F"),
+        std::string("\0\x01 ", 3), std::string("\xE2\x82\xAC\xFF"), std::string(" ")}) {
+    const std::string escaped = script::EscapeText(text);
+    EXPECT_EQ(escaped.find_first_of(std::string("\n\r", 2)), std::string::npos) << escaped;
+    EXPECT_NE(escaped.back(), ' ') << escaped;
+    EXPECT_EQ(DecodeText(escaped), text) << escaped;
   }
 }
 

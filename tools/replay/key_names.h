@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/script/script_words.h"
 #include "platform/ui/input.h"
 
 namespace mp::replay {
@@ -14,8 +15,7 @@ struct KeyCombo {
   unsigned mods = 0;  // KeyMod bits held with it
 };
 
-// The key a name stands for; "shift", "ctrl" and "alt" name the modifier keys.
-std::optional<Key> KeyFromName(std::string_view name);
+using script::KeyFromName;
 // "[MOD+]...NAME"; throws ScriptError for an unknown or repeated part.
 KeyCombo ParseKeyCombo(std::string_view word);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/graphics/font.h"
 #include "src/main_form.h"
@@ -25,7 +26,9 @@ Runner::~Runner() {
   // The driver refers to the application, the application to the host.
   m_driver.reset();
   m_app.reset();
+  m_recorder.reset();
   m_host.reset();
+  if (m_recordTo != nullptr) std::fclose(m_recordTo);
 }
 
 TForm1& Runner::Form() const {
@@ -106,8 +109,19 @@ void Runner::SetUp(const Command& c) {
 void Runner::Start() {
   SetFontFileOverride(m_fontFile);
   m_host = std::make_unique<HeadlessHost>(m_settings);
+  Host* host = m_host.get();
+  if (m_recordTo != nullptr) {
+    const HeadlessSettings settings = m_settings;
+    m_recorder = std::make_unique<RecordingHost>(
+        *m_host, std::exchange(m_recordTo, nullptr),
+        RecordedDesktop{.frame = [settings] { return settings.frame; },
+                        .workArea = [settings] { return settings.screen; },
+                        .fontFile = [file = m_fontFile] { return file; },
+                        .clockRuns = false});
+    host = m_recorder.get();
+  }
   try {
-    m_app = StartProgram(*m_host, kProgramPath, [this](TApplication& app) {
+    m_app = StartProgram(*host, kProgramPath, [this](TApplication& app) {
       app.SetMethodObserver([this](const TForm&, const std::string& method) { ++m_calls[method]; });
     });
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 // headless host: the set-up, the start, the user's input and the output.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "platform/driver/headless_driver.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/record/recording_host.h"
 #include "platform/ui/application.h"
 #include "tools/replay/commands.h"
 
@@ -26,6 +28,9 @@ class Runner {
   // Throws ScriptError when the command cannot be carried out and
   // ProgramFailure when the program itself fails.
   void Execute(const Command& command);
+  // Before the start: the program's session is recorded to `out` (owned
+  // from here on), as the real window records it.
+  void RecordTo(std::FILE* out) { m_recordTo = out; }
   // The user closed the window: the program has ended.
   [[nodiscard]] bool Closed() const { return m_closed; }
 
@@ -43,6 +48,8 @@ class Runner {
   HeadlessSettings m_settings;
   std::string m_fontFile;
   std::unique_ptr<HeadlessHost> m_host;
+  std::FILE* m_recordTo = nullptr;
+  std::unique_ptr<RecordingHost> m_recorder;
   std::unique_ptr<TApplication> m_app;
   std::unique_ptr<HeadlessDriver> m_driver;
   bool m_closed = false;

@@ -1,19 +1,9 @@
 #include "tools/replay/text_quote.h"
 
 #include "platform/graphics/utf8.h"
+#include "platform/script/script_words.h"
 
 namespace mp::replay {
-
-namespace {
-
-void AppendHex(std::string& out, unsigned char byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out += "\\x";
-  out += kDigits[byte >> 4U];
-  out += kDigits[byte & 0xFU];
-}
-
-}  // namespace
 
 std::string QuoteText(std::string_view text) {
   std::string out = "\"";
@@ -29,7 +19,7 @@ std::string QuoteText(std::string_view text) {
       out.append(text.substr(i, step.length));  // printable text prints as it is
       i += step.length;
     } else {
-      AppendHex(out, byte);  // control characters and bytes that are no UTF-8
+      script::AppendHexEscape(out, byte);  // control characters and bytes that are no UTF-8
       ++i;
     }
   }

@@ -187,6 +187,11 @@ FrameExtents SdlHost::Frame() const {
   return FrameOrDefault(reported);
 }
 
+TSize SdlHost::WorkArea() const {
+  const TRect area = WorkAreaAt({m_designedOuter.Left, m_designedOuter.Top});
+  return {area.Width(), area.Height()};
+}
+
 void SdlHost::PlaceForFrame() {
   if (m_window == nullptr || !m_keepDesignedPlace) return;
   if ((SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;

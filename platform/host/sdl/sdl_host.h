@@ -57,6 +57,8 @@ class SdlHost final : public Host {
   // The frame the window manager reports, or the default frame where it
   // reports none.
   [[nodiscard]] FrameExtents Frame() const;
+  // The size of the work area the window was placed on.
+  [[nodiscard]] TSize WorkArea() const;
 
  private:
   SdlHost();
