@@ -62,7 +62,9 @@ std::optional<std::string> NameOfKey(Key key) {
   }
   if (IsLetterKey(key) || IsDigitKey(key)) return std::string(1, static_cast<char>(KeyCode(key)));
   if (key >= Key::F1 && key <= Key::F12) {
-    return "F" + std::to_string(KeyCode(key) - KeyCode(Key::F1) + 1);
+    std::string name = "F";  // appended: GCC's -O3 misreads "F" + std::string
+    name += std::to_string(KeyCode(key) - KeyCode(Key::F1) + 1);
+    return name;
   }
   return std::nullopt;
 }

@@ -28,10 +28,15 @@ class RecordingBridge : public AccessibilityBridge {
     if (e.type == AccessibleEvent::Type::TextInserted ||
         e.type == AccessibleEvent::Type::TextDeleted ||
         e.type == AccessibleEvent::Type::CaretMoved) {
-      line += " " + std::to_string(e.offset) + " " + std::string(e.text.begin(), e.text.end());
+      // Appended piece by piece: GCC's -O3 misreads " " + std::string.
+      line += ' ';
+      line += std::to_string(e.offset);
+      line += ' ';
+      line.append(e.text.begin(), e.text.end());
     }
     if (e.type == AccessibleEvent::Type::ValueChanged) {
-      line += " " + std::to_string(static_cast<int>(e.node->Value()->current));
+      line += ' ';
+      line += std::to_string(static_cast<int>(e.node->Value()->current));
     }
     heard.push_back(line);
   }
