@@ -1,6 +1,6 @@
 """Faults from outside the program, in a real window: no font at all, the X
-server going away, the clipboard's owner gone or hung at the paste, absurd
-screen resolutions. The program goes on, or ends, as it should: never a
+server going away, the clipboard's owner gone or hung at the paste or
+sending a text without end, absurd screen resolutions. The program goes on, or ends, as it should: never a
 crash, a hang or an allocation out of all proportion, and nothing said that
 need not be."""
 
@@ -19,6 +19,9 @@ NO_FONTS = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "tests", "no_fonts.co
 # then 69 MB), far below what a surface at a refused one would take (1.6 GB
 # at 4800 dpi).
 PEAK_MEMORY_LIMIT_KB = 400 * 1024
+
+# A clipboard owner of the tests' own that sends its text in pieces for ever.
+ENDLESS_OWNER = os.environ["MIXPAINT_ENDLESS_OWNER"]
 
 
 def clipboard_owner(display_name):
@@ -118,6 +121,29 @@ class Faults(harness.RealWindowTest):
                     owner.wait()
                 print("%s: the paste returned within %.2f s" % (name, took))
                 self.assertEqual(s.clipboard(), text)
+                self.close_and_expect_silence(s)
+
+    def test_a_clipboard_owner_that_never_ends_its_text(self):
+        # Pieces of a megabyte at once run into the paste's bound in size, a
+        # byte every 0.1 s into its bound in time. Either way the paste gives
+        # nothing and the program goes on: 5 typed after it and the whole
+        # text copied reach the clipboard.
+        cases = [
+            ("pieces of 1 MiB at once", 1024 * 1024, 0),
+            ("a byte every 0.1 s", 1, 100),
+        ]
+        for name, piece_bytes, pause_ms in cases:
+            with self.subTest(name):
+                s = self.session()
+                s.start_program(self.mixpaint)
+                s.spawn([ENDLESS_OWNER, str(piece_bytes), str(pause_ms)], "endless-owner")
+                theirs = harness.wait_until(lambda: clipboard_owner(s.display),
+                                            "the endless owner to own the clipboard")
+                s.xdotool("key", "ctrl+v", "5", "ctrl+a", "ctrl+c")
+                # Asked of the X server: xclip would wait on the endless owner too.
+                harness.wait_until(lambda: clipboard_owner(s.display) not in (0, theirs),
+                                   "mixpaint to own the clipboard after the paste")
+                self.assertEqual(s.clipboard(), "5")
                 self.close_and_expect_silence(s)
 
     def test_absurd_screen_resolutions(self):

@@ -4,8 +4,8 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
-#include <climits>
 
 namespace mp {
 
@@ -15,14 +15,33 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerTimeout{1000};
 // What a ChangeProperty request carries besides its data, a big request 4 bytes more.
 constexpr std::size_t kChangePropertyHeader = 24 + 4;
+// An owner that sends pieces without end would hold the window and grow the
+// text for ever; past either bound the paste gives nothing, as when the owner
+// stops answering. 64 MiB is four times what the program can copy back out
+// (one X request, 16 MiB) and far beyond any text its fields are for.
+constexpr std::size_t kMaxPastedBytes = std::size_t{64} << 20;
+// That much arrives in pieces within a second, in a sanitizer build on a
+// busy machine too; the window does not respond while the paste waits, so
+// the bound is generous but no more.
+constexpr std::chrono::seconds kTransferTimeout{10};
+
+using Clock = std::chrono::steady_clock;
 
 Display* AsDisplay(void* display) {
   return static_cast<Display*>(display);
 }
 
-bool IsPropertyNotifyOf(const void* event, unsigned long window) {
-  return X11EventType(event) == XCB_PROPERTY_NOTIFY &&
-         static_cast<const xcb_property_notify_event_t*>(event)->window == window;
+// Each answer is waited for a second at most, and none past the transfer's end.
+Clock::time_point AnswerDeadline(Clock::time_point giveUp) {
+  return std::min(Clock::now() + kAnswerTimeout, giveUp);
+}
+
+// What picks out the news of a change of a property of `window`.
+auto PropertyChangesOf(unsigned long window) {
+  return [window](const void* event) {
+    return X11EventType(event) == XCB_PROPERTY_NOTIFY &&
+           static_cast<const xcb_property_notify_event_t*>(event)->window == window;
+  };
 }
 
 }  // namespace
@@ -69,64 +88,70 @@ std::optional<std::string> X11Clipboard::Read() const {
 }
 
 std::optional<std::string> X11Clipboard::Receive(unsigned long window) const {
-  const std::optional<unsigned long> property = WaitForConversion(window);
+  const Clock::time_point giveUp = Clock::now() + kTransferTimeout;
+  const std::optional<unsigned long> property = WaitForConversion(window, giveUp);
   if (!property || *property == None) return std::nullopt;  // no text to give
   // The owner's writing of the property came before its answer; that news is old.
-  const auto old = [window](const void* event) { return IsPropertyNotifyOf(event, window); };
-  while (m_events->Take(old, std::chrono::steady_clock::now())) continue;
-  auto [type, text] = TakeProperty(window);
+  while (m_events->Take(PropertyChangesOf(window), Clock::now())) continue;
+  auto [type, text] = TakeProperty(window, kMaxPastedBytes);
   if (type == m_utf8) return std::move(text);
   if (type != m_incr) return std::nullopt;
   // In pieces: taking the property asked for the first; each comes as a new
   // value of it, and an empty one ends the text.
   text.clear();
   for (;;) {
-    if (!WaitForNewValue(window)) return std::nullopt;
-    auto [pieceType, piece] = TakeProperty(window);
+    if (!WaitForNewValue(window, giveUp)) return std::nullopt;
+    auto [pieceType, piece] = TakeProperty(window, kMaxPastedBytes - text.size());
     if (pieceType != m_utf8) return std::nullopt;
     if (piece.empty()) return std::move(text);
     text += piece;
   }
 }
 
-std::optional<unsigned long> X11Clipboard::WaitForConversion(unsigned long window) const {
+std::optional<unsigned long> X11Clipboard::WaitForConversion(unsigned long window,
+                                                             Clock::time_point giveUp) const {
   const X11Event answer = m_events->Take(
       [window](const void* event) {
         return X11EventType(event) == XCB_SELECTION_NOTIFY &&
                static_cast<const xcb_selection_notify_event_t*>(event)->requestor == window;
       },
-      std::chrono::steady_clock::now() + kAnswerTimeout);
+      AnswerDeadline(giveUp));
   if (answer == nullptr) return std::nullopt;
   return static_cast<const xcb_selection_notify_event_t*>(answer.get())->property;
 }
 
-bool X11Clipboard::WaitForNewValue(unsigned long window) const {
-  const unsigned long property = m_property;
-  return m_events->Take(
-             [window, property](const void* event) {
-               if (!IsPropertyNotifyOf(event, window)) return false;
-               const auto& x = *static_cast<const xcb_property_notify_event_t*>(event);
-               return x.atom == property && x.state == XCB_PROPERTY_NEW_VALUE;
-             },
-             std::chrono::steady_clock::now() + kAnswerTimeout) != nullptr;
+bool X11Clipboard::WaitForNewValue(unsigned long window, Clock::time_point giveUp) const {
+  const Clock::time_point deadline = AnswerDeadline(giveUp);
+  // Every change of the window's property is taken, the deletions that taking
+  // each piece made too: left for the pointer, they would pile up for as long
+  // as the transfer runs.
+  while (const X11Event event = m_events->Take(PropertyChangesOf(window), deadline)) {
+    const auto& change = *static_cast<const xcb_property_notify_event_t*>(event.get());
+    if (change.atom == m_property && change.state == XCB_PROPERTY_NEW_VALUE) return true;
+  }
+  return false;
 }
 
-std::pair<unsigned long, std::string> X11Clipboard::TakeProperty(unsigned long window) const {
+std::pair<unsigned long, std::string> X11Clipboard::TakeProperty(unsigned long window,
+                                                                 std::size_t maxBytes) const {
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long left = 0;
   unsigned char* data = nullptr;
   std::string bytes;
-  // The length counts 4-byte units: as much as there can be.
-  if (XGetWindowProperty(AsDisplay(m_display), window, m_property, 0, INT_MAX / 4, True,
-                         AnyPropertyType, &type, &format, &count, &left, &data) != Success) {
+  // The length counts 4-byte units: one more than `maxBytes` fills, so that
+  // a longer value shows without all of it being read.
+  const auto units = static_cast<long>(maxBytes / 4 + 1);
+  if (XGetWindowProperty(AsDisplay(m_display), window, m_property, 0, units, True, AnyPropertyType,
+                         &type, &format, &count, &left, &data) != Success) {
     return {None, {}};
   }
   if (data != nullptr) {
     if (format == 8) bytes.assign(reinterpret_cast<const char*>(data), count);
     XFree(data);
   }
+  if (left > 0 || bytes.size() > maxBytes) return {None, {}};
   return {type, std::move(bytes)};
 }
 

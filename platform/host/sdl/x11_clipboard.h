@@ -16,6 +16,7 @@
 // reads too: both take theirs from one reader (x11_events.h).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -38,18 +39,24 @@ class X11Clipboard {
   void NoteSdlOwns();
   // Whether another client owns the clipboard, and so its text is Read()'s.
   [[nodiscard]] bool OwnedElsewhere() const;
-  // The owner's text as UTF-8, or nothing when it has none to give, or
-  // stops answering for longer than a second.
+  // The owner's text as UTF-8, or nothing when it has none to give, stops
+  // answering for longer than a second, or sends a text without end.
   [[nodiscard]] std::optional<std::string> Read() const;
 
  private:
-  // Waits for the owner's answer to `window`, at most a second: whether it
-  // has converted the selection (and into a property or None), or put a new
-  // value of m_property.
-  [[nodiscard]] std::optional<unsigned long> WaitForConversion(unsigned long window) const;
-  [[nodiscard]] bool WaitForNewValue(unsigned long window) const;
-  // Reads and deletes m_property of `window`: its type and its bytes.
-  [[nodiscard]] std::pair<unsigned long, std::string> TakeProperty(unsigned long window) const;
+  // Waits for the owner's answer to `window`, at most a second and not past
+  // `giveUp`: whether it has converted the selection (and into a property or
+  // None), or put a new value of m_property.
+  [[nodiscard]] std::optional<unsigned long> WaitForConversion(
+      unsigned long window, std::chrono::steady_clock::time_point giveUp) const;
+  [[nodiscard]] bool WaitForNewValue(unsigned long window,
+                                     std::chrono::steady_clock::time_point giveUp) const;
+  // Reads and deletes m_property of `window`: its type and its bytes, or
+  // None for a value longer than `maxBytes`.
+  [[nodiscard]] std::pair<unsigned long, std::string> TakeProperty(unsigned long window,
+                                                                   std::size_t maxBytes) const;
+  // The text whole or in pieces, or nothing once the owner stops answering
+  // or sends more, or for longer, than any paste is given.
   [[nodiscard]] std::optional<std::string> Receive(unsigned long window) const;
 
   void* m_display;  // Display*, the program's own
