@@ -139,6 +139,7 @@ bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events)
   m_sdlDisplay = x11->display;
   m_window = x11->window;
   m_leavePending = false;
+  m_lastMove.reset();
   m_readable = false;
   sigset_t quitSignals;
   sigemptyset(&quitSignals);
@@ -161,6 +162,7 @@ bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events)
 std::optional<HostEvent> X11Pointer::Poll() {
   if (m_leavePending) {
     m_leavePending = false;
+    m_lastMove.reset();
     HostEvent leave;
     leave.type = HostEvent::Type::MouseLeave;
     return leave;
@@ -170,10 +172,22 @@ std::optional<HostEvent> X11Pointer::Poll() {
   while (event != nullptr) {
     // Errors come here too, for requests nobody waits on, and what the
     // clipboard no longer waits for; they are dropped.
-    if (std::optional<HostEvent> e = Translate(event.get())) return e;
+    std::optional<HostEvent> e = Translate(event.get());
+    if (e && !MovesNowhere(*e)) return e;
     event = m_events->Next(false);
   }
   return std::nullopt;
+}
+
+bool X11Pointer::MovesNowhere(const HostEvent& e) {
+  if (e.type != HostEvent::Type::MouseMove) {
+    m_lastMove.reset();
+    return false;
+  }
+  const TPoint place{e.x, e.y};
+  const bool nowhere = m_lastMove == place;
+  m_lastMove = place;
+  return nowhere;
 }
 
 std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {

@@ -57,6 +57,9 @@ class X11Pointer {
  private:
   std::optional<HostEvent> Translate(const void* xcbEvent);
   std::optional<HostEvent> TranslateLeave(const void* xcbEvent);
+  // Whether `e` is a move to where the last one went, with nothing between:
+  // X follows the pointer's entering with a motion to the same place.
+  bool MovesNowhere(const HostEvent& e);
 
   void* m_display = nullptr;      // the program's own Display*
   X11Events* m_events = nullptr;  // the events of m_display
@@ -68,6 +71,7 @@ class X11Pointer {
   unsigned long m_window = 0;
   // The pointer left the window: given after the move to where it left.
   bool m_leavePending = false;
+  std::optional<TPoint> m_lastMove;  // where the last event given, a move, went
 };
 
 }  // namespace mp
