@@ -116,9 +116,11 @@ void StopSdlMoves(Display* sdl, Window window) {
 }
 
 // Xlib's flush reads the connection as well, and more than once; it is
-// only needed when requests wait in the buffer.
-void FlushIfBuffered(Display* display) {
-  if (display->bufptr != display->buffer) XFlush(display);
+// only needed when requests wait in the buffer. True when it flushed.
+bool FlushIfBuffered(Display* display) {
+  if (display->bufptr == display->buffer) return false;
+  XFlush(display);
+  return true;
 }
 
 // A move to where a motion or crossing event of `window` puts the pointer.
@@ -235,7 +237,13 @@ std::optional<HostEvent> X11Pointer::TranslateLeave(const void* xcbEvent) {
 bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd) {
   Display* sdl = AsDisplay(m_sdlDisplay);
   FlushIfBuffered(AsDisplay(m_display));
-  FlushIfBuffered(sdl);
+  // What xcb read of SDL's connection while sending its requests or
+  // awaiting a reply is in no queue of Xlib's yet, where neither SDL's pump
+  // nor the poll would find it: it is taken into Xlib's first.
+  if (FlushIfBuffered(sdl) || sdl->last_request_read != m_sdlLastRead) {
+    XEventsQueued(sdl, QueuedAfterReading);
+    m_sdlLastRead = sdl->last_request_read;
+  }
   // What either connection has read already would not wake the poll.
   if (XEventsQueued(sdl, QueuedAlready) > 0) return true;
   if (m_events->HoldsEvents()) return false;

@@ -68,6 +68,9 @@ class X11Pointer {
   // that one arriving between the last pump and the wait still ends it.
   sigset_t m_waitMask{};
   void* m_sdlDisplay = nullptr;  // SDL's, to wait on
+  // The sequence number of what Xlib last read on SDL's connection, as of
+  // the last look at what xcb holds of it.
+  unsigned long m_sdlLastRead = 0;
   unsigned long m_window = 0;
   // The pointer left the window: given after the move to where it left.
   bool m_leavePending = false;
