@@ -20,8 +20,8 @@ namespace {
 
 constexpr unsigned kButtonMasks = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
                                   XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
-constexpr unsigned kGrabEvents =
-    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr unsigned kCrossingEvents = PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr unsigned kGrabEvents = ButtonPressMask | ButtonReleaseMask | kCrossingEvents;
 constexpr int kMsPerSecond = 1000;
 constexpr long kNsPerMs = 1000000;
 
@@ -42,14 +42,6 @@ std::optional<TMouseButton> ButtonFromX(unsigned button) {
     case XCB_BUTTON_INDEX_3: return mbRight;
     default: return std::nullopt;  // the wheel (4 to 7) and the side buttons
   }
-}
-
-unsigned MaskOfButton(unsigned button) {
-  // X numbers the button masks in the buttons' order, one bit each.
-  constexpr unsigned kFirstMask = XCB_BUTTON_MASK_1;
-  return button >= XCB_BUTTON_INDEX_1 && button <= XCB_BUTTON_INDEX_5
-             ? kFirstMask << (button - XCB_BUTTON_INDEX_1)
-             : 0U;
 }
 
 // X's wheel buttons: a press is one notch (4 away from the user, 5 towards,
@@ -80,50 +72,61 @@ int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
-void DeselectRawMoves(Display* sdl, XIEventMask* masks, int count) {
+// Takes `event` out of the input extension's events `display` selected on
+// `window`.
+void DeselectInputEvent(Display* display, Window window, int event) {
+  int count = 0;
+  XIEventMask* masks = XIGetSelectedEvents(display, window, &count);
+  if (masks == nullptr) return;
   bool changed = false;
   for (int i = 0; i < count; ++i) {
-    if (masks[i].mask_len >= XIMaskLen(XI_RawMotion) && XIMaskIsSet(masks[i].mask, XI_RawMotion)) {
-      masks[i].mask[XI_RawMotion >> 3] &= static_cast<unsigned char>(~(1U << (XI_RawMotion & 7)));
+    if (masks[i].mask_len >= XIMaskLen(event) && XIMaskIsSet(masks[i].mask, event)) {
+      masks[i].mask[event >> 3] &= static_cast<unsigned char>(~(1U << (event & 7)));
       changed = true;
     }
   }
-  if (changed) XISelectEvents(sdl, DefaultRootWindow(sdl), masks, count);
+  if (changed) XISelectEvents(display, window, masks, count);
   XFree(masks);
 }
 
-// SDL asks for the raw moves of every pointer, for a relative mode the
-// program never uses; each would wake the program and read SDL's connection
-// on every move of a drag, besides the move itself on the pointer's.
-void StopRawMoves(Display* sdl) {
+// The pointer's moves come on the program's own connection, in order with
+// its presses; SDL's copy of each would wake the program and read SDL's
+// connection once more per move. SDL asks for them three ways: the core
+// events, the input extension's moves on the window (while any client asks
+// for those, the server gives no client the core ones) and its raw moves of
+// every pointer, for a relative mode the program never uses.
+void StopSdlMoves(Display* sdl, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(sdl, window, &attributes) != 0 &&
+      (attributes.your_event_mask & PointerMotionMask) != 0) {
+    XSelectInput(sdl, window, attributes.your_event_mask & ~PointerMotionMask);
+  }
   int opcode = 0;
   int firstEvent = 0;
   int firstError = 0;
   if (XQueryExtension(sdl, "XInputExtension", &opcode, &firstEvent, &firstError) == 0) return;
   // A server whose input extension is older refuses the requests; that only
-  // means SDL asked for no raw moves there.
+  // means SDL asked for none of these moves there.
   XSync(sdl, False);
   const XErrorHandler previous = XSetErrorHandler(IgnoreError);
-  int count = 0;
-  XIEventMask* masks = XIGetSelectedEvents(sdl, DefaultRootWindow(sdl), &count);
-  if (masks != nullptr) DeselectRawMoves(sdl, masks, count);
+  DeselectInputEvent(sdl, DefaultRootWindow(sdl), XI_RawMotion);
+  DeselectInputEvent(sdl, window, XI_Motion);
   XSync(sdl, False);
   XSetErrorHandler(previous);
 }
 
 // Xlib's flush reads the connection as well, and more than once; it is
-// only needed when requests wait in the buffer.
-void FlushIfBuffered(Display* display) {
-  if (display->bufptr != display->buffer) XFlush(display);
+// only needed when requests wait in the buffer. True when it flushed.
+bool FlushIfBuffered(Display* display) {
+  if (display->bufptr == display->buffer) return false;
+  XFlush(display);
+  return true;
 }
 
-// A move to where a motion or crossing event of `window` puts the pointer;
-// `buttonsHeld` takes the buttons it says are held.
+// A move to where a motion or crossing event of `window` puts the pointer.
 template <class PointerEvent>
-std::optional<HostEvent> MoveOf(const PointerEvent& x, unsigned long window,
-                                unsigned& buttonsHeld) {
+std::optional<HostEvent> MoveOf(const PointerEvent& x, unsigned long window) {
   if (x.event != window) return std::nullopt;
-  buttonsHeld = x.state & kButtonMasks;
   return Mouse(HostEvent::Type::MouseMove, x.event_x, x.event_y, x.state);
 }
 
@@ -137,7 +140,8 @@ bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events)
   m_events = &events;
   m_sdlDisplay = x11->display;
   m_window = x11->window;
-  m_buttonsHeld = 0;
+  m_leavePending = false;
+  m_lastMove.reset();
   m_readable = false;
   sigset_t quitSignals;
   sigemptyset(&quitSignals);
@@ -148,44 +152,60 @@ bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events)
   sigdelset(&m_waitMask, SIGTERM);
   XGrabButton(display, AnyButton, AnyModifier, m_window, False, kGrabEvents, GrabModeAsync,
               GrabModeAsync, None, None);
-  StopRawMoves(AsDisplay(m_sdlDisplay));
+  // Other clients may select the window's moves too; only presses are one
+  // client's alone.
+  XSelectInput(display, m_window, kCrossingEvents);
+  StopSdlMoves(AsDisplay(m_sdlDisplay), m_window);
   XFlush(display);
   XFlush(AsDisplay(m_sdlDisplay));
   return true;
 }
 
 std::optional<HostEvent> X11Pointer::Poll() {
+  if (m_leavePending) {
+    m_leavePending = false;
+    m_lastMove.reset();
+    HostEvent leave;
+    leave.type = HostEvent::Type::MouseLeave;
+    return leave;
+  }
   X11Event event = m_events->Next(m_readable);
   m_readable = false;
   while (event != nullptr) {
     // Errors come here too, for requests nobody waits on, and what the
     // clipboard no longer waits for; they are dropped.
-    if (std::optional<HostEvent> e = Translate(event.get())) return e;
+    std::optional<HostEvent> e = Translate(event.get());
+    if (e && !MovesNowhere(*e)) return e;
     event = m_events->Next(false);
   }
   return std::nullopt;
+}
+
+bool X11Pointer::MovesNowhere(const HostEvent& e) {
+  if (e.type != HostEvent::Type::MouseMove) {
+    m_lastMove.reset();
+    return false;
+  }
+  const TPoint place{e.x, e.y};
+  const bool nowhere = m_lastMove == place;
+  m_lastMove = place;
+  return nowhere;
 }
 
 std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
   const unsigned type = X11EventType(xcbEvent);
   switch (type) {
     case XCB_MOTION_NOTIFY:
-      return MoveOf(*static_cast<const xcb_motion_notify_event_t*>(xcbEvent), m_window,
-                    m_buttonsHeld);
+      return MoveOf(*static_cast<const xcb_motion_notify_event_t*>(xcbEvent), m_window);
     case XCB_ENTER_NOTIFY:
-    case XCB_LEAVE_NOTIFY:
       // A crossing carries the pointer's place too.
-      return MoveOf(*static_cast<const xcb_enter_notify_event_t*>(xcbEvent), m_window,
-                    m_buttonsHeld);
+      return MoveOf(*static_cast<const xcb_enter_notify_event_t*>(xcbEvent), m_window);
+    case XCB_LEAVE_NOTIFY: return TranslateLeave(xcbEvent);
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
       const auto& x = *static_cast<const xcb_button_press_event_t*>(xcbEvent);
       if (x.event != m_window) return std::nullopt;
       const bool press = type == XCB_BUTTON_PRESS;
-      // X's state is that from before the event.
-      const unsigned changed = MaskOfButton(x.detail);
-      const unsigned before = x.state & kButtonMasks;
-      m_buttonsHeld = press ? before | changed : before & ~changed;
       if (const TPoint notch = NotchOfWheelButton(x.detail); notch.X != 0 || notch.Y != 0) {
         if (!press) return std::nullopt;
         HostEvent e = Mouse(HostEvent::Type::Wheel, x.event_x, x.event_y, x.state);
@@ -204,10 +224,26 @@ std::optional<HostEvent> X11Pointer::Translate(const void* xcbEvent) {
   }
 }
 
+std::optional<HostEvent> X11Pointer::TranslateLeave(const void* xcbEvent) {
+  const auto& x = *static_cast<const xcb_leave_notify_event_t*>(xcbEvent);
+  std::optional<HostEvent> move = MoveOf(x, m_window);
+  // Leaving during a drag is a move outside; the release that ends the drag
+  // there ends the grab too, and with it comes the leave proper.
+  const bool dragging = (x.state & kButtonMasks) != 0 && x.mode != XCB_NOTIFY_MODE_UNGRAB;
+  m_leavePending = move.has_value() && !dragging;
+  return move;
+}
+
 bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd) {
   Display* sdl = AsDisplay(m_sdlDisplay);
   FlushIfBuffered(AsDisplay(m_display));
-  FlushIfBuffered(sdl);
+  // What xcb read of SDL's connection while sending its requests or
+  // awaiting a reply is in no queue of Xlib's yet, where neither SDL's pump
+  // nor the poll would find it: it is taken into Xlib's first.
+  if (FlushIfBuffered(sdl) || sdl->last_request_read != m_sdlLastRead) {
+    XEventsQueued(sdl, QueuedAfterReading);
+    m_sdlLastRead = sdl->last_request_read;
+  }
   // What either connection has read already would not wake the poll.
   if (XEventsQueued(sdl, QueuedAlready) > 0) return true;
   if (m_events->HoldsEvents()) return false;
@@ -229,8 +265,9 @@ bool X11Pointer::UsesSdlEvent(const SDL_Event& event) const {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL: return false;
-    case SDL_MOUSEMOTION: return m_buttonsHeld == 0;
+    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEMOTION: return false;
+    case SDL_WINDOWEVENT: return event.window.event != SDL_WINDOWEVENT_LEAVE;
     default: return true;
   }
 }

@@ -8,8 +8,10 @@
 // window, which the X server turns into a grab at the press itself and ends
 // at the last release. Every press, release and move of a drag, outside the
 // window too, then comes on that connection, in order, and so does every
-// notch of the wheel (X's buttons 4 to 7); SDL's own moves
-// serve for the pointer passing over the window with no button held.
+// notch of the wheel (X's buttons 4 to 7). The same connection also takes
+// the moves with no button held and the pointer entering and leaving the
+// window, so that every piece of pointer input comes in the order the user
+// made it: SDL's connection would let a press overtake the move before it.
 #pragma once
 
 #include <csignal>
@@ -48,12 +50,16 @@ class X11Pointer {
   // SDL's events are to be pumped: its connection has something, or a signal
   // (which SDL turns into a quit) ended the wait.
   bool Wait(int timeoutMs, bool watchConnections = true, int alsoFd = -1);
-  // Whether one of SDL's own events is to be used: its presses and releases
-  // and wheel turns never are, its moves only while no drag holds the pointer.
+  // Whether one of SDL's own events is to be used: none of the pointer's
+  // (presses, releases, wheel turns, moves, the window's leave) is.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;
 
  private:
   std::optional<HostEvent> Translate(const void* xcbEvent);
+  std::optional<HostEvent> TranslateLeave(const void* xcbEvent);
+  // Whether `e` is a move to where the last one went, with nothing between:
+  // X follows the pointer's entering with a motion to the same place.
+  bool MovesNowhere(const HostEvent& e);
 
   void* m_display = nullptr;      // the program's own Display*
   X11Events* m_events = nullptr;  // the events of m_display
@@ -62,8 +68,13 @@ class X11Pointer {
   // that one arriving between the last pump and the wait still ends it.
   sigset_t m_waitMask{};
   void* m_sdlDisplay = nullptr;  // SDL's, to wait on
+  // The sequence number of what Xlib last read on SDL's connection, as of
+  // the last look at what xcb holds of it.
+  unsigned long m_sdlLastRead = 0;
   unsigned long m_window = 0;
-  unsigned m_buttonsHeld = 0;  // X's button masks as of the last event
+  // The pointer left the window: given after the move to where it left.
+  bool m_leavePending = false;
+  std::optional<TPoint> m_lastMove;  // where the last event given, a move, went
 };
 
 }  // namespace mp
