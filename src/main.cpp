@@ -1,5 +1,4 @@
 // mixpaint: a small paint program. Starts the window and runs the loop.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,26 +18,6 @@
 namespace {
 // What begins every line the program says on standard error.
 constexpr const char* kProgramName = "mixpaint";
-
-// Where the font matches of earlier starts are kept: the user's cache
-// folder, made where missing; empty when there is no home to keep them in.
-std::string FontMatchCachePath() {
-  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  std::string folder;
-  if (cacheHome != nullptr && cacheHome[0] == '/') {
-    folder = cacheHome;
-  } else if (home != nullptr && home[0] == '/') {
-    folder = std::string(home) + "/.cache";
-  } else {
-    return "";
-  }
-  constexpr mode_t kPrivate = 0700;
-  mkdir(folder.c_str(), kPrivate);  // fails harmlessly where it exists
-  folder += "/mixpaint";
-  mkdir(folder.c_str(), kPrivate);
-  return folder + "/font-matches";
-}
 
 // The family fontconfig picks for the window's font on the Debian-like
 // desktops replays run on; another font the recording names by its file.
@@ -68,7 +47,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Fonts are matched once and kept until fontconfig's files change.
-  mp::SetFontMatchCache(FontMatchCachePath());
+  mp::SetFontMatchCache(mp::UserFontMatchCachePath());
   // MIXPAINT_RECORD=FILE writes the session to FILE as a replay script.
   std::string fontFile;  // known once the window is built, before any input
   std::unique_ptr<mp::RecordingHost> recorder;

@@ -263,6 +263,20 @@ void SetFontMatchCache(std::string path) {
   CacheStorage() = path.empty() ? nullptr : std::make_unique<FontMatchCache>(std::move(path));
 }
 
+std::string UserFontMatchCachePath() {
+  std::string folder = EnvOrEmpty("XDG_CACHE_HOME");
+  if (!folder.starts_with('/')) {
+    folder = EnvOrEmpty("HOME");
+    if (!folder.starts_with('/')) return "";
+    folder += "/.cache";
+  }
+  constexpr mode_t kPrivate = 0700;
+  mkdir(folder.c_str(), kPrivate);  // fails harmlessly where it exists
+  folder += "/mixpaint";
+  mkdir(folder.c_str(), kPrivate);
+  return folder + "/font-matches";
+}
+
 FontMatchCache* ProgramFontMatchCache() {
   return CacheStorage().get();
 }

@@ -60,5 +60,9 @@ class FontMatchCache {
 // overridden; none (the default) matches afresh at every start.
 void SetFontMatchCache(std::string path);
 [[nodiscard]] FontMatchCache* ProgramFontMatchCache();
+// Where the user's cache of font matches lives: in $XDG_CACHE_HOME (or
+// ~/.cache) under mixpaint/, its folders made where missing; "" when there
+// is no home to keep it in.
+[[nodiscard]] std::string UserFontMatchCachePath();
 
 }  // namespace mp
