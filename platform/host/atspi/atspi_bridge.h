@@ -4,6 +4,7 @@
 // readable, and the platform's announcements become the bus's events.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,18 @@ struct DBusConnection;
 struct DBusMessage;
 
 namespace mp {
+
+// A key press or release as the window system reported it, before the
+// program acts on it: what assistive technology listening to the keyboard is
+// told.
+struct KeyStroke {
+  bool press = true;
+  std::uint32_t keysym = 0;     // the X keysym
+  std::uint32_t keycode = 0;    // the hardware code (X keycode)
+  std::uint32_t modifiers = 0;  // the X modifier mask held
+  std::string text;             // UTF-8, what the key types; empty for none
+  std::uint32_t timeMs = 0;     // the window system's time of the key
+};
 
 class AtspiBridge final : public AccessibilityBridge {
  public:
@@ -31,8 +44,16 @@ class AtspiBridge final : public AccessibilityBridge {
 
   // The connection to wait on, for reading; -1 once the bus is gone.
   [[nodiscard]] int Fd() const { return m_fd; }
+  // Whether the connection has output waiting for the socket to take it:
+  // then the host waits for the socket to be writable too.
+  [[nodiscard]] bool WantsWrite() const { return false; }
   // Serves every request that arrived, without waiting; whether there was one.
   bool Serve();
+
+  // Hands a key to assistive technology listening to the keyboard, before
+  // the program sees it; true when a listener consumed it, and the program
+  // then does nothing with it.
+  bool KeyConsumed(const KeyStroke& /*key*/) { return false; }
 
   // A method call to one of our objects.
   void Answer(DBusMessage* call);
