@@ -1,10 +1,11 @@
 """Starting and ending: without a display the program says why in one line
 and exits 1; closing the window ends it with status 0 and leaves nothing of
 it running, nor anything it started: without a session bus it has none
-started for it, and with one it still reaches it (for input methods)."""
+started for it. (On X11 the program needs no session bus: input methods
+speak XIM over the X connection, and the accessibility bus is reached only
+where the desktop has accessibility on, test_accessibility.py.)"""
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -42,25 +43,6 @@ def started_with(mark):
         except OSError:
             continue  # ended meanwhile
     return found
-
-
-def bus_peer_pids(session, address):
-    """The processes connected to the session bus at `address`."""
-    env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=address)
-
-    def call(*args):
-        return subprocess.run(["dbus-send", "--session", "--print-reply",
-                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"] +
-                              list(args), env=env, capture_output=True, text=True,
-                              timeout=harness.TIMEOUT).stdout
-
-    pids = set()
-    for name in re.findall(r'string "(:[0-9.]+)"', call("org.freedesktop.DBus.ListNames")):
-        found = re.search(r"uint32 (\d+)", call(
-            "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name))
-        if found:
-            pids.add(int(found.group(1)))
-    return pids
 
 
 class Lifecycle(harness.RealWindowTest):
@@ -123,10 +105,6 @@ class Lifecycle(harness.RealWindowTest):
                                        "the session bus")
                     s.env["DBUS_SESSION_BUS_ADDRESS"] = address
                 s.start_program(self.mixpaint)
-                if address is not None:
-                    # Input methods over D-Bus need the bus: the program is on it.
-                    harness.wait_until(lambda: s.program.pid in bus_peer_pids(s, address),
-                                       "mixpaint on the session bus")
                 s.send_close_request()
                 self.assertEqual(s.wait_program_exit(), 0, s.program_output())
                 self.assertEqual(started_with(mark), [])

@@ -1,4 +1,4 @@
-#include "platform/host/sdl/user_locale.h"
+#include "platform/host/user_locale.h"
 
 #include <clocale>
 

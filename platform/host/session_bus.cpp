@@ -1,6 +1,5 @@
-#include "platform/host/sdl/session_bus.h"
+#include "platform/host/session_bus.h"
 
-#include <X11/Xlib.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,32 +34,28 @@ std::string MachineId() {
   return "";
 }
 
-// A bus started for the X display announces itself by owning a selection
-// named after the user and the machine.
-bool DisplayHasBus(Display* display) {
-  if (display == nullptr) return false;
-  const passwd* user = getpwuid(getuid());
-  const std::string machine = MachineId();
-  if (user == nullptr || user->pw_name == nullptr || machine.empty()) return false;
-  const std::string name =
-      std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine;
-  // Only an atom that exists already can have an owner.
-  const Atom selection = XInternAtom(display, name.c_str(), True);
-  return selection != None && XGetSelectionOwner(display, selection) != None;
-}
-
 }  // namespace
 
 bool HasSessionBus(const SessionBusFacts& facts) {
   return !facts.address.empty() || facts.userBusSocket || facts.displayHasBus;
 }
 
-void KeepSessionBusFromStarting(void* x11Display) {
+std::string DisplayBusSelection() {
+  const passwd* user = getpwuid(getuid());
+  const std::string machine = MachineId();
+  if (user == nullptr || user->pw_name == nullptr || machine.empty()) return "";
+  return std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine;
+}
+
+void KeepSessionBusFromStarting(const std::function<bool(const std::string&)>& selectionOwned) {
   SessionBusFacts facts;
   facts.address = EnvOrEmpty("DBUS_SESSION_BUS_ADDRESS");
   const std::string runtimeDir = EnvOrEmpty("XDG_RUNTIME_DIR");
   facts.userBusSocket = !runtimeDir.empty() && IsSocket(runtimeDir + "/bus");
-  if (!HasSessionBus(facts)) facts.displayHasBus = DisplayHasBus(static_cast<Display*>(x11Display));
+  if (!HasSessionBus(facts) && selectionOwned) {
+    const std::string selection = DisplayBusSelection();
+    facts.displayHasBus = !selection.empty() && selectionOwned(selection);
+  }
   if (!HasSessionBus(facts)) setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
 }
 

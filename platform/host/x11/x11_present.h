@@ -1,0 +1,68 @@
+// Presenting on X11 straight from the program's own frame: each dirty
+// rectangle goes to the window as image requests, with no copy of the whole
+// frame in between and no wait for the X server.
+//
+// Pacing: a frame goes out, then a small request whose reply says the
+// server has handled everything before it. What the program presents
+// meanwhile is kept and goes out, merged, the moment that reply comes: a
+// drag reports a move every millisecond, and the server sees no more frames
+// than it can take, with no clock of our own in between.
+// Nothing is sent before X first reports the window exposed: until it is on
+// the screen its pixels go nowhere, and the exposure asks for all of them.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/pixel_view.h"
+#include "platform/host/x11/x11_connection.h"
+#include "platform/host/x11/x11_shared_image.h"
+
+namespace mp {
+
+class X11Presenter {
+ public:
+  // Presents to `window` (the connection must outlive this).
+  X11Presenter(const X11Connection& connection, xcb_window_t window);
+  ~X11Presenter();
+  X11Presenter(const X11Presenter&) = delete;
+  X11Presenter& operator=(const X11Presenter&) = delete;
+
+  // Sends the dirty rectangles of `frame`, or keeps them while the server
+  // has not taken the last frame yet or the window was never exposed.
+  void Present(const PixelView& frame, std::span<const TRect> dirty);
+  // Sends what is kept once the server has taken the last frame; whether
+  // something is still kept (the loop then waits on the connection).
+  bool SendWhenTaken();
+  // Sends the whole of the last frame (again), for a window that X reports
+  // exposed; false when no frame is known (the program then paints and
+  // presents it anew).
+  bool PresentAgain();
+  // Forgets the frame unless it is `width` × `height`: the program makes a
+  // new frame when the window's size changes, and the old one's memory goes.
+  void WindowMayResize(int width, int height);
+
+ private:
+  [[nodiscard]] bool ServerTookLast();
+  void SendKept();
+  void Send(const PixelView& frame, const TRect& r);
+
+  const X11Connection* m_connection;
+  xcb_window_t m_window;
+  xcb_gcontext_t m_gc;
+  bool m_exposed = false;
+  // The request whose reply says the last frame was taken.
+  std::optional<unsigned> m_inFlight;
+  PixelView m_keptFrame;
+  std::vector<TRect> m_kept;
+  std::vector<std::uint8_t> m_rows;  // one band of a rectangle, as the request carries it
+  std::size_t m_maxImageBytes = 0;
+  X11SharedImage m_shared;
+};
+
+}  // namespace mp
