@@ -54,7 +54,7 @@ class Lifecycle(harness.RealWindowTest):
         for name, extra, named in cases:
             with self.subTest(name):
                 env = {k: v for k, v in os.environ.items()
-                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "MIXPAINT_HOST")}
                 env.update(extra)
                 result = subprocess.run([self.mixpaint], env=env, capture_output=True,
                                         timeout=harness.TIMEOUT, stdin=subprocess.DEVNULL)
