@@ -49,13 +49,18 @@ class InputOrder(harness.RealWindowTest):
                 s = self.session()
                 recording = os.path.join(s.tmp, "session.replay")
                 s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=recording))
+                places = [s.to_screen(*place) for place in EDIT2]
                 for run in range(RUNS):
-                    x, y = s.to_screen(*EDIT2[run % 2])
+                    x, y = places[run % 2]
                     self.while_stopped(s, ["mousemove", str(x), str(y)] + burst)
-                    want = lines * (run + 1)
-                    harness.wait_until(lambda: len(recorded_input(recording)) >= len(want),
-                                       "run %d of %s to be recorded" % (run + 1, name))
-                    self.assertEqual(recorded_input(recording), want, "run %d" % (run + 1))
+                want = lines * RUNS
+                harness.wait_until(lambda: len(recorded_input(recording)) >= len(want),
+                                   "the %d runs of %s to be recorded" % (RUNS, name))
+                got = recorded_input(recording)
+                for run in range(RUNS):
+                    part = slice(run * len(lines), (run + 1) * len(lines))
+                    self.assertEqual(got[part], lines, "run %d of %d" % (run + 1, RUNS))
+                self.assertEqual(len(got), len(want))
                 s.close()
 
     def test_a_typed_character_lands_where_the_focus_was(self):
