@@ -53,8 +53,11 @@ void SelectionTransfer::Value(Kind kind, std::uint8_t format, std::string_view b
       if (format != kLongsFormat) Fail();
       return;
     }
-    if (format != kBytesFormat || !Append(kind, bytes)) return;
-    m_state = State::Done;
+    if (format != kBytesFormat) {
+      Fail();
+      return;
+    }
+    if (Append(kind, bytes)) m_state = State::Done;
     return;
   }
   // A piece of the text sent in pieces: each of the type the first had.
