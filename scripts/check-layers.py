@@ -14,6 +14,7 @@ LAYERS = {
     "platform/host/headless": ["platform/host", "platform/graphics"],
     "platform/host/atspi": ["platform/host", "platform/graphics"],
     "platform/host/sdl": ["platform/host/atspi", "platform/host", "platform/graphics"],
+    "platform/host/x11": ["platform/host/atspi", "platform/host", "platform/graphics"],
     "platform/script": ["platform/host", "platform/graphics"],
     "platform/record": ["platform/script", "platform/host", "platform/graphics"],
     "platform/theme": ["platform/graphics"],

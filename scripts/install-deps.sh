@@ -10,6 +10,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libx11-xcb-dev libxi-dev libdbus-1-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-imdkit-dev
 )
 # Debian's clang only recommends its runtime libraries, libFuzzer among them.
 test_packages=(
