@@ -9,5 +9,6 @@ add_library(mp_host_x11_input STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x11_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_compose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x11_input_method.cpp
 )
 target_link_libraries(mp_host_x11_input PUBLIC mp_host PkgConfig::X11_INPUT)
