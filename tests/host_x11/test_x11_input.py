@@ -87,6 +87,14 @@ class Keyboard(unittest.TestCase):
         ])
         s.run(["setxkbmap", "us"])
         self.assertEqual(p.presses("z"), ["press 90 mods=0 repeat=0 text=z"])
+        # Two layouts: xdotool switches the server's group for the Cyrillic
+        # letter, and the key is read in the group its event names.
+        s.run(["setxkbmap", "-layout", "us,ru"])
+        self.assertEqual(p.presses("a", "Cyrillic_ef", "a"), [
+            "press 65 mods=0 repeat=0 text=a",
+            "press 65 mods=0 repeat=0 text=ф",
+            "press 65 mods=0 repeat=0 text=a",
+        ])
 
     def test_dead_keys_and_compose(self):
         s = self.session()
