@@ -106,6 +106,7 @@ struct Step {
   xcb_keycode_t code;
   std::uint16_t state;
   const char* text = "";
+  int mods = -1;  // KeyMod bits, checked where not -1
 };
 constexpr bool kDown = true;
 constexpr bool kUp = false;
@@ -118,9 +119,16 @@ TEST(X11Keyboard, Sequences) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"AltGr types", "de", "", {{kDown, kRightAlt, 0}, {kDown, kQ, kLevel3, "@"}}},
-      {"the right Alt types under us", "us", "", {{kDown, kRightAlt, 0}, {kDown, kA, kMod1, "a"}}},
-      {"the left Alt makes a chord", "us", "", {{kDown, kAltL, 0}, {kDown, kA, kMod1, ""}}},
+      // The right Alt types and is no Alt; the left one makes a chord.
+      {"AltGr types", "de", "", {{kDown, kRightAlt, 0, "", 0}, {kDown, kQ, kLevel3, "@", 0}}},
+      {"the right Alt types under us",
+       "us",
+       "",
+       {{kDown, kRightAlt, 0, "", 0}, {kDown, kA, kMod1, "a", 0}}},
+      {"the left Alt makes a chord",
+       "us",
+       "",
+       {{kDown, kAltL, 0, "", kModAlt}, {kDown, kA, kMod1, "", kModAlt}}},
       {"dead acute + e", "de", "", {{kDown, kEqual, 0, ""}, {kUp, kEqual, 0}, {kDown, kE, 0, "é"}}},
       {"dead acute twice", "de", "", {{kDown, kEqual, 0, ""}, {kDown, kEqual, 0, "´"}}},
       {"a cancelled sequence types nothing, the next key types",
@@ -150,8 +158,11 @@ TEST(X11Keyboard, Sequences) {
     for (const Step& step : c.steps) {
       ++n;
       if (step.press) {
-        EXPECT_EQ(keyboard->Press(step.code, step.state, 0).text, step.text)
-            << c.what << ", step " << n;
+        const X11Keyboard::Keystroke k = keyboard->Press(step.code, step.state, 0);
+        EXPECT_EQ(k.text, step.text) << c.what << ", step " << n;
+        if (step.mods >= 0) {
+          EXPECT_EQ(k.mods, static_cast<unsigned>(step.mods)) << c.what << ", step " << n;
+        }
       } else {
         EXPECT_EQ(keyboard->Release(step.code, step.state, 0).text, "") << c.what << ", step " << n;
       }

@@ -201,14 +201,14 @@ unsigned X11Keyboard::ModsOfEventState(std::uint16_t state) const {
   unsigned mods = 0;
   if ((state & XCB_MOD_MASK_SHIFT) != 0) mods |= kModShift;
   if ((state & XCB_MOD_MASK_CONTROL) != 0) mods |= kModCtrl;
-  // The right Alt counts as Alt even where it is AltGr and types.
-  if ((state & XCB_MOD_MASK_1) != 0 || m_rightAlt.any()) mods |= kModAlt;
+  // Alt is the left Alt: the right one types (as AltGr, or as itself on
+  // layouts that have no AltGr), so what it types is never a chord's.
+  if ((state & XCB_MOD_MASK_1) != 0 && m_rightAlt.none()) mods |= kModAlt;
   return mods;
 }
 
 bool X11Keyboard::IsChord(std::uint16_t state) const {
-  if ((state & XCB_MOD_MASK_CONTROL) != 0) return true;
-  return (state & XCB_MOD_MASK_1) != 0 && m_rightAlt.none();
+  return (ModsOfEventState(state) & (kModCtrl | kModAlt)) != 0;
 }
 
 std::string X11Keyboard::TypedText(xcb_keycode_t code, xkb_keysym_t sym) {
@@ -236,8 +236,9 @@ X11Keyboard::Keystroke X11Keyboard::Press(xcb_keycode_t code, std::uint16_t stat
   if (!k.repeat && m_connection == nullptr) xkb_state_update_key(m_state, code, XKB_KEY_DOWN);
   m_held.set(code);
   m_heldKey.at(code) = k.key;
-  if (IsRightAlt(k.keysym)) m_rightAlt.set(code);
-  k.mods = ModsOfEventState(state) | ModifierBit(k.key);
+  const bool rightAlt = IsRightAlt(k.keysym);
+  if (rightAlt) m_rightAlt.set(code);
+  k.mods = ModsOfEventState(state) | (rightAlt ? 0U : ModifierBit(k.key));
   if (IsChord(state)) return k;
   k.text = TypedText(code, k.keysym);
   if (m_compose && !k.text.empty() && m_compose->ComposedSym() != XKB_KEY_NoSymbol) {
@@ -276,7 +277,7 @@ unsigned X11Keyboard::Modifiers() const {
   unsigned mods = 0;
   if (active(XKB_MOD_NAME_SHIFT)) mods |= kModShift;
   if (active(XKB_MOD_NAME_CTRL)) mods |= kModCtrl;
-  if (active(XKB_MOD_NAME_ALT) || m_rightAlt.any()) mods |= kModAlt;
+  if (active(XKB_MOD_NAME_ALT) && m_rightAlt.none()) mods |= kModAlt;
   return mods;
 }
 

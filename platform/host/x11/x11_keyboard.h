@@ -41,7 +41,9 @@ class X11Keyboard {
 
   struct Keystroke {
     Key key = Key::None;
-    unsigned mods = 0;  // KeyMod bits, the key's own included once it is down
+    // KeyMod bits, the key's own included once it is down. Alt is the left
+    // Alt only: the right Alt types, so text typed with it is no chord's.
+    unsigned mods = 0;
     bool repeat = false;
     std::string text;  // UTF-8; empty where the key types nothing
     std::uint32_t keysym = 0;
@@ -82,7 +84,8 @@ class X11Keyboard {
   // The keys down, for repeats and for which modifier is still held.
   std::bitset<256> m_held;
   std::array<Key, 256> m_heldKey{};
-  // The right Alt keys down: Alt or AltGr, they never make a chord.
+  // The right Alt keys down: Alt or AltGr, they never make a chord nor
+  // count as Alt.
   std::bitset<256> m_rightAlt;
 };
 
