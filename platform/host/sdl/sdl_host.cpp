@@ -63,8 +63,12 @@ TRect WorkAreaAt(TPoint p) {
 }
 
 // SDL's text, which the caller frees.
-std::string TakeSdlText(char* text) {
-  std::string result = text != nullptr ? text : "";
+// SDL answers the empty text both for no text (no owner, no answer, no text
+// of a kind it reads) and for the empty text itself; pasting nothing is the
+// safer reading of the two, as it changes nothing.
+std::optional<std::string> TakeSdlText(char* text) {
+  std::optional<std::string> result;
+  if (text != nullptr && *text != '\0') result = text;
   SDL_free(text);
   return result;
 }
@@ -356,12 +360,10 @@ void SdlHost::ShowCursor(CursorShape shape) {
   if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
-std::string SdlHost::ClipboardText(Selection which) {
+std::optional<std::string> SdlHost::ClipboardText(Selection which) {
   if (which == Selection::Primary) return TakeSdlText(SDL_GetPrimarySelectionText());
   // Another client's text may come in pieces, which SDL does not read (x11_clipboard.h).
-  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) {
-    return m_x11Clipboard->Read().value_or(std::string());
-  }
+  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) return m_x11Clipboard->Read();
   return TakeSdlText(SDL_GetClipboardText());
 }
 
