@@ -219,14 +219,15 @@ std::optional<HostEvent> RecordingHost::WaitRealEvent(std::optional<std::int64_t
   }
 }
 
-std::string RecordingHost::ClipboardText(Selection which) {
-  std::string text = m_real.ClipboardText(which);
-  std::string& replayed = which == Selection::Primary ? m_primary : m_clipboard;
-  if (text != replayed) {
+std::optional<std::string> RecordingHost::ClipboardText(Selection which) {
+  std::optional<std::string> text = m_real.ClipboardText(which);
+  std::optional<std::string>& replayed = which == Selection::Primary ? m_primary : m_clipboard;
+  if (text && text != replayed) {
     // Another program's text: the replay puts it there before the event
-    // that read it.
+    // that read it. No text cannot be put back once a replay holds one: a
+    // script has no line for it.
     m_pasted.push_back(std::string(which == Selection::Primary ? "primary " : "clipboard ") +
-                       script::EscapeText(text));
+                       script::EscapeText(*text));
     replayed = text;
   }
   return text;

@@ -65,7 +65,7 @@ class RecordingHost final : public Host {
     m_captured = captured;
     m_real.SetPointer(captured, shape);
   }
-  std::string ClipboardText(Selection which) override;
+  std::optional<std::string> ClipboardText(Selection which) override;
   void SetClipboardText(Selection which, const std::string& text) override;
   void Beep() override { m_real.Beep(); }
   [[nodiscard]] HostEnvironment Environment() const override { return m_real.Environment(); }
@@ -100,9 +100,9 @@ class RecordingHost final : public Host {
   bool m_setUpWritten = false;
   bool m_endingWritten = false;
   bool m_captured = false;
-  WindowGeometry m_geometry;  // as of the last change the window heard of
-  std::string m_clipboard;    // what a replay's clipboard holds
-  std::string m_primary;
+  WindowGeometry m_geometry;               // as of the last change the window heard of
+  std::optional<std::string> m_clipboard;  // what a replay's clipboard holds
+  std::optional<std::string> m_primary;
   // The event being handled: its time and lines, written once it is done,
   // after what its handling read from the clipboard.
   std::int64_t m_heldTime = 0;

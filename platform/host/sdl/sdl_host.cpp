@@ -47,8 +47,12 @@ TRect WorkAreaAt(TPoint p) {
 }
 
 // SDL's text, which the caller frees.
-std::string TakeSdlText(char* text) {
-  std::string result = text != nullptr ? text : "";
+// SDL answers the empty text both for no text (no owner, no answer, no text
+// of a kind it reads) and for the empty text itself; pasting nothing is the
+// safer reading of the two, as it changes nothing.
+std::optional<std::string> TakeSdlText(char* text) {
+  std::optional<std::string> result;
+  if (text != nullptr && *text != '\0') result = text;
   SDL_free(text);
   return result;
 }
@@ -259,7 +263,7 @@ void SdlHost::ShowCursor(CursorShape shape) {
   if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
-std::string SdlHost::ClipboardText(Selection which) {
+std::optional<std::string> SdlHost::ClipboardText(Selection which) {
   return TakeSdlText(which == Selection::Primary ? SDL_GetPrimarySelectionText()
                                                  : SDL_GetClipboardText());
 }

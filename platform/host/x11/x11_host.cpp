@@ -478,9 +478,9 @@ void X11Host::SetPointer(bool /*captured*/, CursorShape shape) {
   m_connection->Flush();
 }
 
-std::string X11Host::ClipboardText(Selection which) {
-  if (m_clipboard == nullptr) return {};
-  return m_clipboard->Text(which).value_or(std::string());
+std::optional<std::string> X11Host::ClipboardText(Selection which) {
+  if (m_clipboard == nullptr) return std::nullopt;
+  return m_clipboard->Text(which);
 }
 
 void X11Host::SetClipboardText(Selection which, const std::string& text) {
