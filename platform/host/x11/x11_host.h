@@ -5,11 +5,12 @@
 // What it does and does not do, feature by feature:
 // - keyboard: the server's keymap through xkbcommon-x11 and its changes
 //   (layouts, group switches); key repeat as X reports it (detectable
-//   auto-repeat); keys as the program's by their unshifted keysym, letters
-//   of non-Latin layouts by their place. Compose and dead keys: see
-//   x11_keyboard.h.
-// - input methods: XIM, through the input method of XMODIFIERS, preedit at
-//   the caret (x11_input_method.h); none where no server runs.
+//   auto-repeat); dead keys and Compose through xkbcommon's Compose tables;
+//   Ctrl and Alt chords never type (x11_keyboard.h).
+// - input methods: XIM through xcb-imdkit, to the server XMODIFIERS names
+//   (IBus, Fcitx and others offer XIM); none where no server runs. The
+//   preedit goes where the input method puts it: the program tells the
+//   host no caret yet (x11_input_method.h has SetCaret for it).
 // - clipboard and primary: both ways; TARGETS, UTF8_STRING, STRING, TEXT;
 //   texts of any size in pieces (INCR) both ways; another client's text read
 //   with a second per answer and ten for the whole, nothing when the owner

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kFrameDepth = 24;
 constexpr std::size_t kPutImageHeader = 24 + 4;  // a big request's 4 bytes more
 // Rectangles this large go through shared memory where the server has it.
-constexpr std::int64_t kSharedFromPixels = 64 * 64;
+constexpr std::int64_t kSharedFromPixels = std::int64_t{64} * 64;
 
 // Adds `r` to the rectangles kept: into one it overlaps or touches, so that
 // the moves of a stroke make a few rectangles rather than many; past a

@@ -41,7 +41,7 @@ bool X11SharedImage::Fit(int width, int height) {
     return false;
   }
   void* memory = shmat(id, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(memory) == -1) {  // shmat's failure
     shmctl(id, IPC_RMID, nullptr);
     m_available = false;
     return false;
