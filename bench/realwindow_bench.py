@@ -341,7 +341,9 @@ class Run:
             sleep_until(t0 + i * 0.001)
             self.x.move(*screen((start[0] + (end[0] - start[0]) * i // steps, start[1])))
         sent = time.perf_counter()
-        self.wait_pixel(end, (0, 0, 0), "the drag's last move")
+        # A line leaves out its own last pixel; the one before it is the last
+        # segment's too.
+        self.wait_pixel((end[0] - 2, end[1]), (0, 0, 0), "the drag's last move")
         took = (time.perf_counter() - sent) * 1000
         self.x.button(1, False)
         wait_quiet(self.pid)

@@ -259,7 +259,9 @@ std::optional<HostEvent> X11Host::WaitEvent(std::optional<std::int64_t> deadline
       continue;
     }
     m_readSocket = false;
-    const bool framesKept = m_presenter != nullptr && m_presenter->SendWhenTaken();
+    // A frame kept for the server's reply goes out once the reply is read;
+    // the reply makes the connection readable, so the poll below wakes for it.
+    if (m_presenter != nullptr) m_presenter->SendWhenTaken();
     m_connection->Flush();
     // What xcb read while waiting for a reply would not wake the poll.
     if (m_events.HoldsEvents()) continue;
@@ -269,9 +271,6 @@ std::optional<HostEvent> X11Host::WaitEvent(std::optional<std::int64_t> deadline
       if (left <= 0) return std::nullopt;
       timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
     }
-    // A frame kept for the server's reply goes out once the reply is read:
-    // the connection's readability says it came.
-    static_cast<void>(framesKept);
     Wait(timeoutMs);
   }
 }
@@ -323,7 +322,11 @@ void X11Host::Dispatch(const xcb_generic_event_t* event) {
       return;
     }
     case XCB_EXPOSE:
-      if (As<xcb_expose_event_t>(event).window != m_window) return;
+      // One exposure comes as several rectangles; the last says how many were.
+      if (As<xcb_expose_event_t>(event).window != m_window ||
+          As<xcb_expose_event_t>(event).count != 0) {
+        return;
+      }
       // The frame holds the whole picture: it is shown again without a repaint.
       if (!m_presenter->PresentAgain()) Push(HostEvent::Type::Expose);
       return;
@@ -499,6 +502,10 @@ AccessibilityBridge* X11Host::StartAccessibility(AccessibleNode& application) {
     });
   }
   return m_atspi.get();
+}
+
+void X11Host::SetTextCaret(const TRect& caretInClient) {
+  if (m_inputMethod != nullptr) m_inputMethod->SetCaret(caretInClient);
 }
 
 void X11Host::MessageBox(const std::string& caption, const std::string& text) {

@@ -9,8 +9,7 @@
 //   Ctrl and Alt chords never type (x11_keyboard.h).
 // - input methods: XIM through xcb-imdkit, to the server XMODIFIERS names
 //   (IBus, Fcitx and others offer XIM); none where no server runs. The
-//   preedit goes where the input method puts it: the program tells the
-//   host no caret yet (x11_input_method.h has SetCaret for it).
+//   preedit shows at the focused field's caret (SetTextCaret).
 // - clipboard and primary: both ways; TARGETS, UTF8_STRING, STRING, TEXT;
 //   texts of any size in pieces (INCR) both ways; another client's text read
 //   with a second per answer and ten for the whole, nothing when the owner
@@ -83,6 +82,7 @@ class X11Host final : public Host {
   [[nodiscard]] HostEnvironment Environment() const override {
     return {m_pixelsPerInch, m_decimalSeparator, ShowCommand::None};
   }
+  void SetTextCaret(const TRect& caretInClient) override;
   void MessageBox(const std::string& caption, const std::string& text) override;
   AccessibilityBridge* StartAccessibility(AccessibleNode& application) override;
 

@@ -78,11 +78,9 @@ bool X11Presenter::ServerTookLast() {
   return true;
 }
 
-bool X11Presenter::SendWhenTaken() {
-  if (m_kept.empty() || !m_exposed) return false;
-  if (!ServerTookLast()) return true;
+void X11Presenter::SendWhenTaken() {
+  if (m_kept.empty() || !m_exposed || !ServerTookLast()) return;
   SendKept();
-  return false;
 }
 
 bool X11Presenter::PresentAgain() {

@@ -36,9 +36,8 @@ class X11Presenter {
   // Sends the dirty rectangles of `frame`, or keeps them while the server
   // has not taken the last frame yet or the window was never exposed.
   void Present(const PixelView& frame, std::span<const TRect> dirty);
-  // Sends what is kept once the server has taken the last frame; whether
-  // something is still kept (the loop then waits on the connection).
-  bool SendWhenTaken();
+  // Sends what is kept once the server has taken the last frame.
+  void SendWhenTaken();
   // Sends the whole of the last frame (again), for a window that X reports
   // exposed; false when no frame is known (the program then paints and
   // presents it anew).
