@@ -50,6 +50,9 @@ class Lifecycle(harness.RealWindowTest):
         cases = [
             ("no display at all", {}, "no display"),
             ("a display that is not there", {"DISPLAY": ":65000"}, ":65000"),
+            ("a window system the program does not know", {"MIXPAINT_HOST": "qt"},
+             "MIXPAINT_HOST"),
+            ("X11 asked for with no DISPLAY", {"MIXPAINT_HOST": "x11"}, "display"),
         ]
         for name, extra, named in cases:
             with self.subTest(name):
