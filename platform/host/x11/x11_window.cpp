@@ -44,7 +44,7 @@ void SendToRoot(const X11Connection& connection, xcb_window_t window, xcb_atom_t
 
 std::vector<std::uint32_t> Longs(const X11Connection::Property& p) {
   std::vector<std::uint32_t> values;
-  if (p.format != kLongs) return values;
+  if (p.format != kLongs || p.bytes.size() < 4) return values;
   values.resize(p.bytes.size() / 4);
   std::memcpy(values.data(), p.bytes.data(), values.size() * 4);
   return values;
