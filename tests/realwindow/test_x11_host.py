@@ -220,6 +220,29 @@ class X11Host(harness.RealWindowTest):
                 self.assertIn('display "%s"' % s.display, lines[0])
                 s.close()
 
+    def test_the_message_box(self):
+        # A program of the tests' own shows the host's box, as the loop does
+        # for an error it cannot go on from.
+        s = self.session()
+        probe = s.spawn([os.environ["MIXPAINT_MESSAGE_BOX_PROBE"], "Project1", "Out of memory"],
+                        "probe")
+        box = int(harness.wait_until(lambda: s.run(["xdotool", "search", "--onlyvisible",
+                                                    "--name", "^Project1$"], check=False).strip(),
+                                     "the message box to show"))
+        info = s.run(["xwininfo", "-id", str(box)])
+        left, top = (int(re.search(name + r":\s+(-?\d+)", info).group(1))
+                     for name in ("Absolute upper-left X", "Absolute upper-left Y"))
+        # Its stop sign, top left, and the program's window still waiting behind it.
+        harness.wait_until(lambda: s.screenshot().pixel(left + 20, top + 20) == (0xCC, 0, 0),
+                           "the stop sign")
+        self.assertIsNone(probe.poll())
+        harness.wait_until(lambda: focused_window(s) == box, "the box to take the keyboard")
+        s.xdotool("key", "Return")
+        self.assertEqual(probe.wait(timeout=harness.TIMEOUT), 0)
+        with open(os.path.join(s.tmp, "probe.log")) as f:
+            # The text goes to standard error too, so that it is never lost.
+            self.assertEqual(f.read().splitlines(), ["Project1: Out of memory", "closed"])
+
     def test_one_x_connection(self):
         s = self.session()
         s.start_program(self.mixpaint)

@@ -145,6 +145,7 @@ void ShowMessageBox(const X11Connection& connection, X11Events& events, xcb_wind
   };
 
   bool open = true;
+  bool focused = false;
   while (open) {
     const X11Event event = events.Take(
         [box](const xcb_generic_event_t* e) {
@@ -163,7 +164,14 @@ void ShowMessageBox(const X11Connection& connection, X11Events& events, xcb_wind
         std::chrono::steady_clock::now() + std::chrono::hours(24));
     if (event == nullptr) continue;
     switch (X11EventType(event.get())) {
-      case XCB_EXPOSE: paint(); break;
+      case XCB_EXPOSE:
+        // Once it shows, the box takes the keyboard: it is modal.
+        if (!focused) {
+          focused = true;
+          xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, box, XCB_CURRENT_TIME);
+        }
+        paint();
+        break;
       case XCB_KEY_PRESS: {
         const xcb_keycode_t key =
             reinterpret_cast<const xcb_key_press_event_t*>(event.get())->detail;
