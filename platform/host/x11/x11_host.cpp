@@ -254,14 +254,20 @@ std::optional<HostEvent> X11Host::WaitEvent(std::optional<std::int64_t> deadline
       m_busReady = false;
       if (m_atspi->Serve()) return std::nullopt;
     }
-    if (X11Event event = m_events.Next(m_readSocket)) {
+    // One read takes all the socket holds; what follows is in xcb's queue.
+    X11Event event = m_events.Next(m_readSocket);
+    m_readSocket = false;
+    if (event != nullptr) {
+      if (m_presenter != nullptr) m_presenter->SawSequence(event->full_sequence);
       Dispatch(event.get());
       continue;
     }
-    m_readSocket = false;
-    // A frame kept for the server's reply goes out once the reply is read;
-    // the reply makes the connection readable, so the poll below wakes for it.
-    if (m_presenter != nullptr) m_presenter->SendWhenTaken();
+    // A frame kept until the server has taken the last goes out now if it
+    // has; else a reply is asked for, which wakes the poll below (x11_present.h).
+    if (m_presenter != nullptr) {
+      m_presenter->SendWhenTaken();
+      m_presenter->BeforeWait();
+    }
     m_connection->Flush();
     // What xcb read while waiting for a reply would not wake the poll.
     if (m_events.HoldsEvents()) continue;

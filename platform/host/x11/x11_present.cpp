@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kFrameDepth = 24;
 constexpr std::size_t kPutImageHeader = 24 + 4;  // a big request's 4 bytes more
 // Rectangles this large go through shared memory where the server has it.
-constexpr std::int64_t kSharedFromPixels = std::int64_t{64} * 64;
+constexpr std::int64_t kSharedFromPixels = std::int64_t{32} * 32;
 
 // Adds `r` to the rectangles kept: into one it overlaps or touches, so that
 // the moves of a stroke make a few rectangles rather than many; past a
@@ -66,16 +66,32 @@ void X11Presenter::Present(const PixelView& frame, std::span<const TRect> dirty)
 
 bool X11Presenter::ServerTookLast() {
   if (!m_inFlight) return true;
+  if (!m_sync) return false;
   void* reply = nullptr;
   xcb_generic_error_t* error = nullptr;
-  if (xcb_poll_for_reply(m_connection->Get(), *m_inFlight, &reply, &error) == 0) {
+  if (xcb_poll_for_reply(m_connection->Get(), *m_sync, &reply, &error) == 0) {
     m_connection->EndIfLost();
     return false;
   }
   std::free(reply);
   std::free(error);
   m_inFlight.reset();
+  m_sync.reset();
   return true;
+}
+
+void X11Presenter::SawSequence(std::uint32_t fullSequence) {
+  // Sequence numbers wrap: what counts is which comes first.
+  if (!m_inFlight || static_cast<std::int32_t>(fullSequence - *m_inFlight) < 0) return;
+  m_inFlight.reset();
+  // Its reply is wanted no more; xcb would keep it for ever.
+  if (m_sync) xcb_discard_reply(m_connection->Get(), *m_sync);
+  m_sync.reset();
+}
+
+void X11Presenter::BeforeWait() {
+  if (m_kept.empty() || !m_exposed || !m_inFlight || m_sync) return;
+  m_sync = xcb_get_input_focus(m_connection->Get()).sequence;
 }
 
 void X11Presenter::SendWhenTaken() {
@@ -106,15 +122,14 @@ void X11Presenter::SendKept() {
     if (!r.IsEmpty()) Send(m_keptFrame, r);
   }
   m_kept.clear();
-  // Its reply comes once the server has handled the images before it.
-  m_inFlight = xcb_get_input_focus(m_connection->Get()).sequence;
+  m_inFlight = m_lastRequest;
   m_connection->Flush();
 }
 
 void X11Presenter::Send(const PixelView& frame, const TRect& r) {
   xcb_connection_t* c = m_connection->Get();
   if (static_cast<std::int64_t>(r.Width()) * r.Height() >= kSharedFromPixels &&
-      m_shared.Put(frame, r, m_window, m_gc)) {
+      m_shared.Put(frame, r, m_window, m_gc, m_lastRequest)) {
     return;
   }
   const auto rowBytes = static_cast<std::size_t>(r.Width()) * sizeof(Pixel);
@@ -136,10 +151,13 @@ void X11Presenter::Send(const PixelView& frame, const TRect& r) {
       }
       data = m_rows.data();
     }
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
-                  static_cast<std::uint16_t>(r.Width()), static_cast<std::uint16_t>(rows),
-                  static_cast<std::int16_t>(r.Left), static_cast<std::int16_t>(top), 0, kFrameDepth,
-                  static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
+    m_lastRequest =
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
+                      static_cast<std::uint16_t>(r.Width()), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(r.Left), static_cast<std::int16_t>(top), 0,
+                      kFrameDepth,
+                      static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data)
+            .sequence;
   }
 }
 

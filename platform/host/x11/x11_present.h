@@ -2,11 +2,14 @@
 // rectangle goes to the window as image requests, with no copy of the whole
 // frame in between and no wait for the X server.
 //
-// Pacing: a frame goes out, then a small request whose reply says the
-// server has handled everything before it. What the program presents
-// meanwhile is kept and goes out, merged, the moment that reply comes: a
-// drag reports a move every millisecond, and the server sees no more frames
-// than it can take, with no clock of our own in between.
+// Pacing: a frame goes out at once when the server has taken the last one,
+// else it is kept, merged with what follows, and goes out the moment the
+// server has: the server sees no more frames than it takes, with no clock of
+// our own in between. That the server has taken a frame, every event says
+// that it sent after handling the frame's last request (its sequence
+// number); where none comes and a frame waits, a small request's reply
+// says it instead. A drag thus costs one image request a move and no round
+// trip while the moves come.
 // Nothing is sent before X first reports the window exposed: until it is on
 // the screen its pixels go nowhere, and the exposure asks for all of them.
 #pragma once
@@ -38,6 +41,12 @@ class X11Presenter {
   void Present(const PixelView& frame, std::span<const TRect> dirty);
   // Sends what is kept once the server has taken the last frame.
   void SendWhenTaken();
+  // The sequence number of an event just read: one at or past the last
+  // frame's says the server has taken it.
+  void SawSequence(std::uint32_t fullSequence);
+  // Before the loop sleeps: where a frame is kept behind one the server
+  // may not have taken, asks for the reply that wakes the loop once it has.
+  void BeforeWait();
   // Sends the whole of the last frame (again), for a window that X reports
   // exposed; false when no frame is known (the program then paints and
   // presents it anew).
@@ -55,8 +64,11 @@ class X11Presenter {
   xcb_window_t m_window;
   xcb_gcontext_t m_gc;
   bool m_exposed = false;
-  // The request whose reply says the last frame was taken.
-  std::optional<unsigned> m_inFlight;
+  // The last request of the frame sent last, until the server has taken it,
+  // and the request whose reply says so, once asked.
+  std::optional<std::uint32_t> m_inFlight;
+  std::optional<unsigned> m_sync;
+  std::uint32_t m_lastRequest = 0;
   PixelView m_keptFrame;
   std::vector<TRect> m_kept;
   std::vector<std::uint8_t> m_rows;  // one band of a rectangle, as the request carries it

@@ -67,7 +67,7 @@ bool X11SharedImage::Fit(int width, int height) {
 }
 
 bool X11SharedImage::Put(const PixelView& frame, const TRect& r, xcb_window_t window,
-                         xcb_gcontext_t gc) {
+                         xcb_gcontext_t gc, std::uint32_t& sequence) {
   if (!m_available || !Fit(frame.width, frame.height)) return false;
   const auto rowBytes = static_cast<std::size_t>(r.Width()) * sizeof(Pixel);
   const auto segmentStride = static_cast<std::size_t>(m_width) * sizeof(Pixel);
@@ -76,12 +76,14 @@ bool X11SharedImage::Put(const PixelView& frame, const TRect& r, xcb_window_t wi
                     static_cast<std::size_t>(r.Left) * sizeof(Pixel),
                 frame.Row(y) + r.Left, rowBytes);
   }
-  xcb_shm_put_image(m_connection->Get(), window, gc, static_cast<std::uint16_t>(m_width),
-                    static_cast<std::uint16_t>(m_height), static_cast<std::uint16_t>(r.Left),
-                    static_cast<std::uint16_t>(r.Top), static_cast<std::uint16_t>(r.Width()),
-                    static_cast<std::uint16_t>(r.Height()), static_cast<std::int16_t>(r.Left),
-                    static_cast<std::int16_t>(r.Top), kFrameDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                    m_segment, 0);
+  sequence =
+      xcb_shm_put_image(m_connection->Get(), window, gc, static_cast<std::uint16_t>(m_width),
+                        static_cast<std::uint16_t>(m_height), static_cast<std::uint16_t>(r.Left),
+                        static_cast<std::uint16_t>(r.Top), static_cast<std::uint16_t>(r.Width()),
+                        static_cast<std::uint16_t>(r.Height()), static_cast<std::int16_t>(r.Left),
+                        static_cast<std::int16_t>(r.Top), kFrameDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                        m_segment, 0)
+          .sequence;
   return true;
 }
 

@@ -26,7 +26,9 @@ class X11SharedImage {
   // Puts `r` of `frame` on `window`; false (nothing sent) where shared
   // memory cannot be used. The caller waits for the server to have taken
   // one put before the next (x11_present.h), so the segment is free.
-  bool Put(const PixelView& frame, const TRect& r, xcb_window_t window, xcb_gcontext_t gc);
+  // `sequence` is set to the request's sequence number.
+  bool Put(const PixelView& frame, const TRect& r, xcb_window_t window, xcb_gcontext_t gc,
+           std::uint32_t& sequence);
 
  private:
   bool Fit(int width, int height);
