@@ -1,7 +1,7 @@
 """The clipboard shared with another X client, for texts of megabytes: a
 text its owner sends in pieces pastes whole and copies back out whole, and
-a text larger than one X request can carry is not copied, while the
-program goes on."""
+so does one larger than one X request can carry, which goes out in pieces
+too, while the program goes on."""
 
 import harness
 
@@ -30,7 +30,10 @@ class Clipboard(harness.RealWindowTest):
 
         s.own_clipboard("h" * HALF_TOO_LARGE)
         s.xdotool("key", "ctrl+a", "ctrl+v", "ctrl+v", "ctrl+a", "ctrl+c")
-        # That copy left the clipboard alone; the next one, of a short text, works.
+        harness.wait_until(lambda: s.clipboard() == "h" * (2 * HALF_TOO_LARGE),
+                           "the 18 MiB copied to come back whole from the clipboard",
+                           timeout=SLOW)
+        # The next copy, of a short text, replaces it.
         s.xdotool("key", "ctrl+a", "7", "ctrl+a", "ctrl+c")
         harness.wait_until(lambda: s.clipboard() == "7",
                            "the program, after the copy of 18 MiB, to copy 7", timeout=SLOW)
