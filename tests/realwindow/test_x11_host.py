@@ -25,6 +25,13 @@ JWM_PLAIN = """<?xml version="1.0"?>
 """
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
 class XSelectionRequestEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
                 ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
@@ -34,7 +41,8 @@ class XSelectionRequestEvent(ctypes.Structure):
 
 
 class XEvent(ctypes.Union):
-    _fields_ = [("xselectionrequest", XSelectionRequestEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("xselectionrequest", XSelectionRequestEvent), ("xclient", XClientMessageEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
 def declare(xlib):
@@ -54,6 +62,9 @@ def declare(xlib):
     for name in ("XMapRaised", "XDestroyWindow"):
         getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 
 
 def ask_rudely(display_name, program_window, selection):
@@ -242,6 +253,38 @@ class X11Host(harness.RealWindowTest):
         with open(os.path.join(s.tmp, "probe.log")) as f:
             # The text goes to standard error too, so that it is never lost.
             self.assertEqual(f.read().splitlines(), ["Project1: Out of memory", "closed"])
+
+    def test_the_window_answers_a_ping(self):
+        # What a window manager sends to learn whether the program still
+        # answers (_NET_WM_PING): the answer comes back to the root window.
+        s = self.session()
+        s.start_program(self.mixpaint)
+        with harness.xlib_display(s.display) as (xlib, display):
+            declare(xlib)
+            root = xlib.XDefaultRootWindow(display)
+            ping = xlib.XInternAtom(display, b"_NET_WM_PING", 0)
+            substructure_notify = 1 << 19
+            xlib.XSelectInput(display, root, substructure_notify)
+            event = XEvent()
+            message = event.xclient
+            message.type = 33  # ClientMessage
+            message.window = int(s.window)
+            message.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            message.format = 32
+            message.data[0], message.data[1], message.data[2] = ping, 4242, int(s.window)
+            xlib.XSendEvent(display, int(s.window), 0, 0, ctypes.byref(event))
+            xlib.XSync(display, 0)
+
+            def answered():
+                while xlib.XPending(display) > 0:
+                    got = XEvent()
+                    xlib.XNextEvent(display, ctypes.byref(got))
+                    m = got.xclient
+                    if m.type == 33 and m.window == root and m.data[0] == ping:
+                        return m.data[1] == 4242 and m.data[2] == int(s.window)
+                return False
+
+            harness.wait_until(answered, "the answer to the ping on the root window")
 
     def test_one_x_connection(self):
         s = self.session()
