@@ -158,6 +158,8 @@ class InputMethod(unittest.TestCase):
         start_fcitx5(s)
         p = Probe(s, {"XMODIFIERS": "@im=fcitx"})
         self.assertEqual(p.ready, "ready keyboard=1 input-method=1")
+        # Keys go to the method once it has made the window's input context.
+        p.wait_line(lambda l: l == "input-context", "the input method's input context")
         # The key reaches the input method and comes back untouched.
         self.assertEqual(p.presses("a"), ["press 65 mods=0 repeat=0 text=a"])
         # Unicode entry: the method takes the keys and commits the character.
