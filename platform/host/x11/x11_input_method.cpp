@@ -143,7 +143,6 @@ void X11InputMethod::SetCallbacks(Commit commit, Forward forward) {
 
 void X11InputMethod::Opened() {
   m_context = 0;
-  m_creating = true;
   xcb_xim_get_im_values(m_im, &Callbacks::Styles, this, XCB_XIM_XNQueryInputStyle, nullptr);
 }
 
@@ -164,7 +163,6 @@ void X11InputMethod::ChooseStyle(std::uint32_t style) {
 }
 
 void X11InputMethod::ContextCreated(std::uint16_t context) {
-  m_creating = false;
   m_context = context;
   if (m_context == 0) return;  // refused: keys stay the program's own
   if (m_focused) xcb_xim_set_ic_focus(m_im, m_context);
@@ -187,7 +185,6 @@ void X11InputMethod::Committed(const char* text, std::uint32_t length) {
 
 void X11InputMethod::Disconnected() {
   m_context = 0;
-  m_creating = false;
 }
 
 bool X11InputMethod::Filter(const xcb_generic_event_t* event) {
