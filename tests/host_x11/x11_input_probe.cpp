@@ -106,5 +106,9 @@ int main() {
     }
     xcb_flush(connection);
   }
+  // The server is gone: everything is let go, in the order it was made.
+  method.reset();
+  keyboard.reset();
+  xcb_disconnect(connection);
   return 0;
 }

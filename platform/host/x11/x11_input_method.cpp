@@ -196,7 +196,8 @@ bool X11InputMethod::Filter(const xcb_generic_event_t* event) {
   const std::uint32_t mask =
       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
   if ((m_forwardMask & mask) == 0) return false;
-  // Key press and release events have the same layout.
+  // Key press and release events have the same layout. (xcb-imdkit 1.0.4
+  // keeps 80 bytes of each key it forwards; later versions do not.)
   xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
   return xcb_xim_forward_event(m_im, m_context, &key);
 }
