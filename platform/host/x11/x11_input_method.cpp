@@ -149,6 +149,7 @@ void X11InputMethod::Opened() {
 void X11InputMethod::ChooseStyle(std::uint32_t style) {
   m_style = style;
   const xcb_point_t spot = m_spot.value_or(xcb_point_t{0, 0});
+  m_serverSpot = spot;
   if ((style & XCB_IM_PreeditPosition) != 0) {
     xcb_xim_nested_list preedit =
         xcb_xim_create_nested_list(m_im, XCB_XIM_XNSpotLocation, &spot, nullptr);
@@ -185,6 +186,7 @@ void X11InputMethod::Committed(const char* text, std::uint32_t length) {
 
 void X11InputMethod::Disconnected() {
   m_context = 0;
+  m_serverSpot.reset();
 }
 
 bool X11InputMethod::Filter(const xcb_generic_event_t* event) {
@@ -225,6 +227,8 @@ void X11InputMethod::SetCaret(TRect caretInClient) {
 
 void X11InputMethod::SendSpot() {
   if (m_context == 0 || !m_spot || (m_style & XCB_IM_PreeditPosition) == 0) return;
+  if (m_serverSpot && m_serverSpot->x == m_spot->x && m_serverSpot->y == m_spot->y) return;
+  m_serverSpot = m_spot;
   xcb_xim_nested_list preedit =
       xcb_xim_create_nested_list(m_im, XCB_XIM_XNSpotLocation, &*m_spot, nullptr);
   xcb_xim_set_ic_values(m_im, m_context, nullptr, nullptr, XCB_XIM_XNPreeditAttributes, &preedit,

@@ -64,7 +64,8 @@ class X11InputMethod {
   // The key events the server wants: KeyPress and KeyRelease masks.
   std::uint32_t m_forwardMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
   bool m_focused = false;
-  std::optional<xcb_point_t> m_spot;
+  std::optional<xcb_point_t> m_spot;        // the caret's, as last set
+  std::optional<xcb_point_t> m_serverSpot;  // the one the server was last told
   Commit m_commit;
   Forward m_forward;
 };
