@@ -223,12 +223,12 @@ X11Compose* X11Keyboard::Compose() {
 
 std::string X11Keyboard::TypedText(xcb_keycode_t code, xkb_keysym_t sym) {
   std::string text;
-  Compose();
-  const X11Compose::Step step = m_compose ? m_compose->Feed(sym) : X11Compose::Step::Pass;
+  X11Compose* compose = Compose();
+  const X11Compose::Step step = compose != nullptr ? compose->Feed(sym) : X11Compose::Step::Pass;
   switch (step) {
     case X11Compose::Step::Composing:
     case X11Compose::Step::Cancelled: return {};
-    case X11Compose::Step::Composed: text = m_compose->ComposedText(); break;
+    case X11Compose::Step::Composed: text = compose->ComposedText(); break;
     case X11Compose::Step::Pass: text = KeyText(m_eventState, code); break;
   }
   return IsPrintable(text) ? text : std::string{};
