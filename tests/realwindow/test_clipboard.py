@@ -45,6 +45,25 @@ class Clipboard(harness.RealWindowTest):
                            "the program, after the copy of 18 MiB, to copy 7", timeout=SLOW)
         self.assertIsNone(s.program.poll())
 
+    def test_the_primary_selection_in_pieces(self):
+        # The primary selection is read the same way: a middle click into
+        # the spin field pastes all 4 MiB there, beside the spin field's 0
+        # (digits: a middle click pastes only what the field takes typed).
+        s = self.session()
+        s.start_program(self.mixpaint)
+        text = "1" * (IN_PIECES - 3) + "234"
+        s.own_clipboard(text, "primary")
+        x, y = s.to_screen(610, 250)
+        s.xdotool("mousemove", str(x), str(y), "click", "2")
+        s.xdotool("key", "ctrl+a", "ctrl+c")
+
+        def pasted():
+            got = s.clipboard()
+            return got is not None and len(got) == len(text) + 1 and text in got
+
+        harness.wait_until(pasted, "the 4 MiB primary selection pasted whole", timeout=SLOW)
+        self.assertIsNone(s.program.poll())
+
 
 if __name__ == "__main__":
     harness.require_tools("xclip")
