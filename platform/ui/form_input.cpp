@@ -243,7 +243,7 @@ void TForm::HandleWheel(const HostEvent& e) {
   const auto offer = [&](int dx, int dy) {
     if (dx == 0 && dy == 0) return;
     if (target != nullptr && target->MouseWheel(shift, dx, dy)) return;
-    m_scrollBars->Wheel(dx, dy, shift.Contains(ssShift));
+    m_scrollBars->Wheel(p, dx, dy, shift.Contains(ssShift));
   };
   offer(0, std::clamp(e.wheelY, -kMaxWheelNotches, kMaxWheelNotches));
   offer(std::clamp(e.wheelX, -kMaxWheelNotches, kMaxWheelNotches), 0);
