@@ -12,8 +12,13 @@
 //   caret where the click or the last visit left it.
 // - Color (clWindow by default) fills the background, behind the text too;
 //   the text keeps clWindowText whatever the Color.
+// - A double click selects the word under the pointer, a triple click the
+//   whole text.
+// - Ctrl+Backspace deletes back to the start of the word before the caret,
+//   Ctrl+Delete on to the start of the next word (what Ctrl+Shift+Left and
+//   Ctrl+Shift+Right would select); with a selection both delete it.
 // - What the user selects (with the mouse, Shift and the arrows, a double
-//   click or Ctrl+A) becomes the desktop's primary selection; a selection
+//   or triple click or Ctrl+A) becomes the desktop's primary selection; a selection
 //   the program makes (all the text on focus by Tab) does not. A middle
 //   click pastes the primary selection where it lands, selecting nothing.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
@@ -99,8 +104,10 @@ class TEdit : public TWinControl {
 
   // Edits by the user; each raises OnChange when the text changed.
   void ReplaceSelection(std::u32string_view with, bool typing = false);
-  void DeleteBackward();
-  void DeleteForward(bool toEnd);
+  // One character, or with `word` to the word's start before the caret or
+  // the next word's start after it; with a selection, the selection.
+  void DeleteBackward(bool word);
+  void DeleteForward(bool word);
   void CopyToClipboard() const;
   void CutToClipboard();
   void PasteFromClipboard();

@@ -147,7 +147,7 @@ class TForm : public TWinControl {
     TMouseButton button = mbLeft;
     std::int64_t timeMs = 0;
     TPoint where;
-    bool valid = false;
+    int clicks = 0;  // 1 for a single press, 2 for a double click's second
   } m_lastPress;
 
   std::unique_ptr<FormScrollBars> m_scrollBars;

@@ -12,8 +12,8 @@ namespace mp {
 
 namespace {
 
-// Double clicks: the second press of the same button within this time and
-// at most this far from the first on each axis.
+// Double and triple clicks: the next press of the same button within this
+// time and at most this far from the last on each axis.
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
@@ -152,14 +152,17 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   const TPoint p{e.x, e.y};
   m_pointer = p;
   const std::int64_t now = m_host != nullptr ? m_host->NowMs() : 0;
-  const bool isDouble = m_lastPress.valid && m_lastPress.button == e.button &&
-                        now - m_lastPress.timeMs <= kDoubleClickMs &&
-                        Near(p.X, m_lastPress.where.X) && Near(p.Y, m_lastPress.where.Y);
-  // A double click's second press starts no new one.
-  m_lastPress = isDouble ? LastPress{} : LastPress{e.button, now, p, true};
+  // A press close to the last one in time and place counts on from it: the
+  // second is a double click, the third a triple click, which starts no new one.
+  const bool follows = m_lastPress.clicks > 0 && m_lastPress.button == e.button &&
+                       now - m_lastPress.timeMs <= kDoubleClickMs &&
+                       Near(p.X, m_lastPress.where.X) && Near(p.Y, m_lastPress.where.Y);
+  const int clicks = follows ? m_lastPress.clicks + 1 : 1;
+  m_lastPress = clicks >= 3 ? LastPress{} : LastPress{e.button, now, p, clicks};
   m_buttons |= ButtonFlag(e.button);
   TShiftState shift = ShiftFor(e.mods);
-  if (isDouble) shift << ssDouble;
+  if (clicks == 2) shift << ssDouble;
+  if (clicks == 3) shift << ssTriple;
 
   if (m_capture != nullptr) {
     if (m_capture != this) {
