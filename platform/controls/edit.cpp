@@ -1,6 +1,7 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -231,6 +232,11 @@ void TEdit::PasteLine(const std::string& text, bool filtered) {
   ReplaceSelection(line);
 }
 
+void TEdit::DeleteSelection() {
+  if (!UserCanEdit() || !m_buffer.HasSelection()) return;
+  ReplaceSelection({});
+}
+
 void TEdit::UndoLast() {
   if (!UserCanEdit()) return;
   if (m_buffer.Undo()) {
@@ -288,6 +294,11 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
       if (ctrl && !extend) CopyToClipboard();
       if (extend && !ctrl) PasteFromClipboard();
       break;
+    case Key::Apps: OpenContextMenu(std::nullopt); break;
+    case Key::F10:
+      if (!extend || ctrl) return;
+      OpenContextMenu(std::nullopt);  // Shift+F10
+      break;
     default: return;
   }
   key = Key::None;
@@ -338,6 +349,9 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   } else if (button == mbMiddle) {
     NoteInput();
     PastePrimaryAt(x);
+  } else if (button == mbRight) {
+    NoteInput();
+    OpenContextMenu(TPoint{x, y});
   }
   TWinControl::MouseDown(button, shift, x, y);
 }

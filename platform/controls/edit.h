@@ -21,11 +21,16 @@
 //   or triple click or Ctrl+A) becomes the desktop's primary selection; a selection
 //   the program makes (all the text on focus by Tab) does not. A middle
 //   click pastes the primary selection where it lands, selecting nothing.
+// - A right click, the Menu key or Shift+F10 opens a context menu of Undo,
+//   Cut, Copy, Paste, Delete and Select All, each enabled where it can act;
+//   its entries do what their keys do (Paste what Ctrl+V does). A right
+//   click focuses the box and keeps its selection.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
 //   (arrows, Home, End, Delete, Insert) on the key press.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/controls/caret_blink.h"
@@ -117,7 +122,11 @@ class TEdit : public TWinControl {
   // The user's selection becomes the primary selection.
   void OfferPrimary() const;
   void UndoLast();
+  void DeleteSelection();
   void MoveCaret(int to, bool extend);
+  // The context menu at the pointer's point in the control, or for the
+  // keyboard below the caret (edit_menu.cpp).
+  void OpenContextMenu(std::optional<TPoint> pointer);
 
   // After any change of the text or the caret: scroll, repaint, notify.
   void TextChanged();

@@ -54,6 +54,10 @@ int ClampedDifference(int a, int b) {
 }  // namespace
 
 void TForm::HandleEvent(const HostEvent& e) {
+  if (m_popup != nullptr && HandlePopupEvent(e)) {
+    UpdatePointer();
+    return;
+  }
   switch (e.type) {
     case HostEvent::Type::MouseMove: HandleMouseMove(e); break;
     case HostEvent::Type::MouseDown: HandleMouseDown(e); break;
@@ -91,7 +95,7 @@ void TForm::HandleEvent(const HostEvent& e) {
 void TForm::UpdatePointer() {
   CursorShape shape = CursorShape::Arrow;
   const TControl* over = m_capture;
-  if (over == nullptr && m_pointer) over = ControlAt(*m_pointer);
+  if (over == nullptr && m_pointer && m_popup == nullptr) over = ControlAt(*m_pointer);
   if (over != nullptr && over != this && m_pointer) {
     const TPoint rel = ToControl(*over, *m_pointer);
     shape = over->CursorAt(rel.X, rel.Y);

@@ -1,0 +1,54 @@
+// The edit boxes' context menu: its entries, which of them can act, and
+// what each does (what its key does).
+#include <utility>
+#include <vector>
+
+#include "platform/controls/edit.h"
+#include "platform/ui/form.h"
+
+namespace mp {
+
+void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
+  TForm* form = Form();
+  if (form == nullptr) return;
+  // A right click brings the focus as a click does, the selection kept.
+  if (pointer) form->FocusControl(this, FocusReason::Mouse);
+  if (!Focused()) return;
+  const bool editable = UserCanEdit();
+  const bool selected = m_buffer.HasSelection();
+  const bool allSelected = m_buffer.SelStart() == 0 && m_buffer.SelEnd() == m_buffer.Length();
+  // Paste can act only on some text; off a window there is no clipboard.
+  const bool pastable = editable && Application() != nullptr && !ClipboardText().empty();
+  const auto act = [this](void (TEdit::*what)()) {
+    return [this, what] {
+      NoteInput();
+      (this->*what)();
+    };
+  };
+  std::vector<MenuEntry> entries = {
+      {"Undo", editable && m_buffer.CanUndo(), act(&TEdit::UndoLast)},
+      {},
+      {"Cut", editable && selected, act(&TEdit::CutToClipboard)},
+      {"Copy", selected,
+       [this] {
+         NoteInput();
+         CopyToClipboard();
+       }},
+      {"Paste", pastable, act(&TEdit::PasteFromClipboard)},
+      {"Delete", editable && selected, act(&TEdit::DeleteSelection)},
+      {},
+      {"Select All", m_buffer.Length() > 0 && !allSelected,
+       [this] {
+         NoteInput();
+         SelectAll();
+         OfferPrimary();
+       }},
+  };
+  // The keyboard's menu opens below the caret.
+  const TRect caret = CaretRect();
+  const TPoint at = pointer.value_or(TPoint{caret.Left, caret.Bottom});
+  const TRect where = form->ClientRectOf(*this, {at.X, at.Y, at.X + 1, at.Y + 1});
+  form->OpenPopup(*this, std::move(entries), {where.Left, where.Top}, !pointer);
+}
+
+}  // namespace mp

@@ -1,0 +1,209 @@
+#include "platform/ui/popup_menu.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/painter.h"
+#include "platform/theme/menu_theme.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control.h"
+#include "platform/ui/popup_menu_accessible.h"
+
+namespace mp {
+
+namespace {
+
+// At 96 pixels per inch.
+constexpr int kBorder = 1;
+constexpr int kPadding = 3;       // between the border and the first and last entry
+constexpr int kEntryPadding = 4;  // above and below a caption
+constexpr int kSeparatorHeight = 7;
+constexpr int kTextInset = 24;     // left of a caption
+constexpr int kTextTrailing = 24;  // right of the longest caption
+constexpr int kMinTextWidth = 72;
+
+// Where a menu of `size` opens for the point `at` on an axis of `room`:
+// after the point where it fits, else before it, else at the start.
+int Place(int at, int size, int room) {
+  if (static_cast<long long>(at) + size <= room) return at;
+  return std::max(0, at - size);
+}
+
+}  // namespace
+
+PopupMenu::PopupMenu(const TControl& owner, std::vector<MenuEntry> entries, TPoint at, TSize client,
+                     Hooks hooks)
+    : m_owner(owner), m_entries(std::move(entries)), m_hooks(std::move(hooks)) {
+  Layout(at, client);
+}
+
+PopupMenu::~PopupMenu() = default;
+
+void PopupMenu::Layout(TPoint at, TSize client) {
+  const FontFace& face = m_owner.Font().Face();
+  const int entryHeight = face.ZeroHeight() + 2 * m_owner.ScreenPixels(kEntryPadding);
+  const int separatorHeight = m_owner.ScreenPixels(kSeparatorHeight);
+  const int padding = m_owner.ScreenPixels(kPadding);
+  m_textInset = m_owner.ScreenPixels(kTextInset);
+  int textWidth = m_owner.ScreenPixels(kMinTextWidth);
+  int height = 2 * (kBorder + padding);
+  for (const MenuEntry& e : m_entries) {
+    textWidth = std::max(textWidth, face.TextWidth(e.caption));
+    height += e.caption.empty() ? separatorHeight : entryHeight;
+  }
+  const int width = 2 * kBorder + m_textInset + textWidth + m_owner.ScreenPixels(kTextTrailing);
+  const int left = Place(at.X, width, client.Width);
+  const int top = Place(at.Y, height, client.Height);
+  m_bounds = TRect::FromSize(left, top, width, height);
+  m_rows.clear();
+  int y = top + kBorder + padding;
+  for (const MenuEntry& e : m_entries) {
+    const int h = e.caption.empty() ? separatorHeight : entryHeight;
+    m_rows.push_back({left + kBorder, y, left + width - kBorder, y + h});
+    y += h;
+  }
+}
+
+const MenuEntry& PopupMenu::Entry(int index) const {
+  assert(index >= 0 && index < Count());
+  return m_entries[static_cast<std::size_t>(index)];
+}
+
+TRect PopupMenu::EntryRect(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return m_rows[static_cast<std::size_t>(index)];
+}
+
+int PopupMenu::EntryAt(TPoint client) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (EntryRect(i).Contains(client)) return i;
+  }
+  return -1;
+}
+
+bool PopupMenu::Choosable(int index) const {
+  return index >= 0 && index < Count() && Entry(index).enabled && !Entry(index).caption.empty();
+}
+
+// --- the highlight -------------------------------------------------------------
+
+void PopupMenu::Highlight(int index) {
+  if (index == m_highlighted) return;
+  const int old = m_highlighted;
+  m_highlighted = index;
+  if (m_hooks.invalidate) {
+    m_hooks.invalidate(EntryRect(old));
+    m_hooks.invalidate(EntryRect(index));
+  }
+  Announce(AccessibleEvent::Type::FocusLost, old);
+  Announce(AccessibleEvent::Type::FocusGained, index);
+}
+
+void PopupMenu::PointerAt(TPoint client) {
+  const int under = EntryAt(client);
+  Highlight(Choosable(under) ? under : -1);
+}
+
+void PopupMenu::Step(int direction) {
+  const int n = Count();
+  if (n == 0) return;
+  // From nothing highlighted, Down starts at the first entry and Up at the last.
+  int i = m_highlighted >= 0 ? m_highlighted : (direction > 0 ? n - 1 : 0);
+  for (int tried = 0; tried < n; ++tried) {
+    i = (i + direction + n) % n;
+    if (Choosable(i)) {
+      Highlight(i);
+      return;
+    }
+  }
+}
+
+void PopupMenu::HighlightFirst() {
+  for (int i = 0; i < Count(); ++i) {
+    if (Choosable(i)) {
+      Highlight(i);
+      return;
+    }
+  }
+}
+
+void PopupMenu::HighlightLast() {
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (Choosable(i)) {
+      Highlight(i);
+      return;
+    }
+  }
+}
+
+// --- look ------------------------------------------------------------------------
+
+void PopupMenu::Paint(Painter& painter) const {
+  std::vector<theme::MenuEntryLook> entries;
+  entries.reserve(m_entries.size());
+  for (int i = 0; i < Count(); ++i) {
+    const MenuEntry& e = Entry(i);
+    entries.push_back({.bounds = EntryRect(i),
+                       .caption = e.caption,
+                       .separator = e.caption.empty(),
+                       .enabled = e.enabled,
+                       .highlighted = i == m_highlighted});
+  }
+  theme::DrawMenu(painter, {.bounds = m_bounds,
+                            .face = &m_owner.Font().Face(),
+                            .textInset = m_textInset,
+                            .entries = entries});
+}
+
+// --- assistive technology ------------------------------------------------------------
+
+AccessibleNode& PopupMenu::Accessible() {
+  if (m_accessible == nullptr) m_accessible = std::make_unique<PopupMenuAccessible>(*this);
+  return *m_accessible;
+}
+
+AccessibilityBridge* PopupMenu::ListeningBridge() const {
+  const TApplication* app = m_owner.Application();
+  return app != nullptr ? app->Accessibility() : nullptr;
+}
+
+void PopupMenu::Announce(AccessibleEvent::Type type, int index) {
+  AccessibilityBridge* bridge = ListeningBridge();
+  if (bridge == nullptr) return;
+  AccessibleNode* item = static_cast<PopupMenuAccessible&>(Accessible()).ItemOf(index);
+  if (item == nullptr) return;
+  AccessibleEvent event;
+  event.type = type;
+  event.node = item;
+  bridge->Announce(event);
+}
+
+void PopupMenu::AnnounceRemoved() {
+  AccessibilityBridge* bridge = ListeningBridge();
+  if (bridge == nullptr || m_accessible == nullptr) return;
+  AccessibleEvent event;
+  event.type = AccessibleEvent::Type::Removed;
+  for (AccessibleNode* item : m_accessible->Children()) {
+    event.node = item;
+    bridge->Announce(event);
+  }
+  event.node = m_accessible.get();
+  bridge->Announce(event);
+}
+
+bool PopupMenu::ChooseFromOutside(int index) {
+  if (!Choosable(index) || !m_hooks.choose) return false;
+  // The window closes the menu before the entry acts: nothing of it is
+  // touched after the hook.
+  const std::function<void(int)> choose = m_hooks.choose;
+  if (TApplication* app = m_owner.Application()) {
+    app->RunGuarded([&choose, index] { choose(index); });
+  } else {
+    choose(index);
+  }
+  return true;
+}
+
+}  // namespace mp
