@@ -25,10 +25,12 @@ constexpr int kTextTrailing = 24;  // right of the longest caption
 constexpr int kMinTextWidth = 72;
 
 // Where a menu of `size` opens for the point `at` on an axis of `room`:
-// after the point where it fits, else before it, else at the start.
+// after the point where it fits, else before it, else at the start. A point
+// outside the client area (a caret scrolled out of view) counts as its edge.
 int Place(int at, int size, int room) {
-  if (static_cast<long long>(at) + size <= room) return at;
-  return std::max(0, at - size);
+  const int from = std::clamp(at, 0, std::max(0, room));
+  if (static_cast<long long>(from) + size <= room) return from;
+  return std::max(0, from - size);
 }
 
 }  // namespace
