@@ -170,7 +170,8 @@ class TForm : public TWinControl {
 
   std::unique_ptr<PopupMenu> m_popup;
   TControl* m_popupOwner = nullptr;
-  bool m_popupPressed = false;  // a press began on the open menu
+  bool m_popupPressed = false;  // a release now chooses what it is over
+  bool m_popupHeld = false;     // the press that opened the menu is still held
 };
 
 }  // namespace mp

@@ -18,6 +18,7 @@ void TForm::OpenPopup(TControl& owner, std::vector<MenuEntry> entries, TPoint at
                        .choose = [this](int index) { ChoosePopupEntry(index); }});
   m_popupOwner = &owner;
   m_popupPressed = false;
+  m_popupHeld = m_buttons != 0;
   InvalidateClient(m_popup->Bounds());
   if (byKeyboard) {
     m_popup->HighlightFirst();
@@ -33,6 +34,7 @@ void TForm::ClosePopup() {
   const std::unique_ptr<PopupMenu> closing = std::move(m_popup);
   m_popupOwner = nullptr;
   m_popupPressed = false;
+  m_popupHeld = false;
   InvalidateClient(closing->Bounds());
   closing->AnnounceRemoved();
   // Assistive technology followed the highlight into the menu; it comes back.
@@ -59,12 +61,16 @@ void TForm::CancelCapture() {
 }
 
 // While the menu is open the mouse and the keyboard are its: a press outside
-// closes it and does nothing else, a click on an enabled entry chooses it.
+// closes it and does nothing else; a click on an enabled entry chooses it,
+// and so does the release of the press that opened the menu once the
+// pointer has moved onto the entry.
 bool TForm::HandlePopupEvent(const HostEvent& e) {
   const TPoint p{e.x, e.y};
   switch (e.type) {
     case HostEvent::Type::MouseMove:
+      if (m_pointer && *m_pointer == p) return true;
       m_pointer = p;
+      if (m_popupHeld) m_popupPressed = true;
       m_popup->PointerAt(p);
       return true;
     case HostEvent::Type::MouseDown:
@@ -85,6 +91,7 @@ bool TForm::HandlePopupEvent(const HostEvent& e) {
       m_pointer = p;
       m_buttons &= ~static_cast<unsigned>(ButtonFlag(e.button));
       const bool pressed = std::exchange(m_popupPressed, false);
+      m_popupHeld = false;
       if (pressed) ChoosePopupEntry(m_popup->EntryAt(p));
       return true;
     }

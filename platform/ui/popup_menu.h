@@ -7,6 +7,8 @@
 // Choices a user meets:
 // - It opens with its top-left corner at the point asked for; where it does
 //   not fit below or right of it in the client area, it opens above or left.
+// - A click on an enabled entry chooses it, as does releasing the press
+//   that opened the menu over one after moving onto it.
 // - Only enabled entries highlight, under the pointer or by Up, Down, Home
 //   and End (which skip the others and wrap around); opened by the keyboard
 //   the first enabled entry is highlighted at once.

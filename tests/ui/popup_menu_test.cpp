@@ -152,6 +152,30 @@ TEST_F(PopupTest, AClickOnAnEnabledEntryClosesTheMenuThenChoosesIt) {
   EXPECT_EQ(ScreenAt({bounds.Left, bounds.Top}), ColorToRGB(clBtnFace));
 }
 
+// The press that opens the menu, held: released where it opened nothing is
+// chosen, released on an entry after a move there that entry is.
+TEST_F(PopupTest, ThePressThatOpenedItChoosesWhereItIsReleased) {
+  for (const bool move : {false, true}) {
+    f.drive.MoveTo(20, 20);
+    f.drive.Press(mbRight);
+    Open({20, 20});
+    if (move) f.drive.MoveTo(CentreOf(2).X, CentreOf(2).Y);
+    f.drive.Release(mbRight);
+    EXPECT_EQ(f.form->Popup() == nullptr, move);
+    EXPECT_EQ(chosen.size(), move ? 1U : 0U);
+    f.form->ClosePopup();
+  }
+  // The menu opened by the keyboard: a release it never saw pressed chooses nothing.
+  f.drive.MoveTo(50, 50);
+  f.drive.Press(mbLeft);
+  f.drive.Release(mbLeft);
+  Open({20, 20}, true);
+  f.drive.MoveTo(CentreOf(4).X, CentreOf(4).Y);
+  f.drive.Release(mbLeft);
+  EXPECT_NE(f.form->Popup(), nullptr);
+  EXPECT_EQ(chosen.size(), 1U);
+}
+
 TEST_F(PopupTest, TheKeyboardMovesTheHighlightAndChoosesOrCloses) {
   Open({20, 20}, true);
   EXPECT_EQ(f.form->Popup()->Highlighted(), 2);  // opened by the keyboard
