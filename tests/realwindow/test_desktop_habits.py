@@ -78,6 +78,13 @@ class DesktopHabits(harness.RealWindowTest):
                 harness.wait_until(lambda: s.clipboard("primary") == "57",
                                    "the selected text offered as the primary selection")
         self.assertIn('Edit2.Text=""', self.replay.run(script + "\ndump\n"))
+        # The Menu key opens it below the caret with its first enabled entry
+        # highlighted; Escape closes it.
+        for key, line, what in (("Menu", "key Menu", "the menu opened by the Menu key"),
+                                ("Escape", "key Escape", "the menu closed by Escape")):
+            s.xdotool("key", key)
+            script += "\n" + line
+            s.wait_client_matches(self.replay.picture(script), what)
 
 
 if __name__ == "__main__":
