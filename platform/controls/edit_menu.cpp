@@ -1,5 +1,6 @@
 // The edit boxes' context menu: its entries, which of them can act, and
 // what each does (what its key does).
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@ void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
   const bool selected = m_buffer.HasSelection();
   const bool allSelected = m_buffer.SelStart() == 0 && m_buffer.SelEnd() == m_buffer.Length();
   // Paste can act only on some text; off a window there is no clipboard.
-  const bool pastable = editable && Application() != nullptr && !ClipboardText().empty();
+  // The text is read once, here, and is what Paste pastes: asking another
+  // program for it again would cost as much again.
+  std::string clipboard = editable && Application() != nullptr ? ClipboardText() : std::string();
+  const bool pastable = !clipboard.empty();
   const auto act = [this](void (TEdit::*what)()) {
     return [this, what] {
       NoteInput();
@@ -34,7 +38,11 @@ void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
          NoteInput();
          CopyToClipboard();
        }},
-      {"Paste", pastable, act(&TEdit::PasteFromClipboard)},
+      {"Paste", pastable,
+       [this, text = std::move(clipboard)] {
+         NoteInput();
+         if (UserCanEdit()) PasteLine(text, false);  // as Ctrl+V pastes
+       }},
       {"Delete", editable && selected, act(&TEdit::DeleteSelection)},
       {},
       {"Select All", m_buffer.Length() > 0 && !allSelected,

@@ -47,7 +47,7 @@ void TForm::ClosePopup() {
 void TForm::ChoosePopupEntry(int index) {
   if (m_popup == nullptr || !m_popup->Choosable(index)) return;
   // The menu closes before the entry acts, as the user sees it.
-  const std::function<void()> choose = m_popup->Entry(index).choose;
+  const std::function<void()> choose = m_popup->TakeChoice(index);
   ClosePopup();
   if (choose) choose();
 }

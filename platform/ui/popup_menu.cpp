@@ -73,6 +73,11 @@ const MenuEntry& PopupMenu::Entry(int index) const {
   return m_entries[static_cast<std::size_t>(index)];
 }
 
+std::function<void()> PopupMenu::TakeChoice(int index) {
+  assert(index >= 0 && index < Count());
+  return std::move(m_entries[static_cast<std::size_t>(index)].choose);
+}
+
 TRect PopupMenu::EntryRect(int index) const {
   if (index < 0 || index >= Count()) return {};
   return m_rows[static_cast<std::size_t>(index)];

@@ -59,6 +59,8 @@ class PopupMenu {
   [[nodiscard]] TRect EntryRect(int index) const;
   // The entry under a point, -1 for none.
   [[nodiscard]] int EntryAt(TPoint client) const;
+  // What choosing the entry does, taken out of the menu (which then closes).
+  [[nodiscard]] std::function<void()> TakeChoice(int index);
   // Whether the entry can be chosen: enabled and no separator.
   [[nodiscard]] bool Choosable(int index) const;
   // The highlighted entry, -1 for none.
