@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/theme/palette.h"
@@ -174,6 +177,48 @@ TEST_F(PopupTest, ThePressThatOpenedItChoosesWhereItIsReleased) {
   f.drive.Release(mbLeft);
   EXPECT_NE(f.form->Popup(), nullptr);
   EXPECT_EQ(chosen.size(), 1U);
+}
+
+// The look: the highlighted entry in the highlight colours, a disabled
+// entry's caption in grey, a separator's line, all on the menu's face.
+// Captions are anti-aliased, so their ink is told by how dark it gets.
+TEST_F(PopupTest, PaintsTheHighlightDisabledCaptionsAndSeparators) {
+  Open({20, 20}, true);  // "B" highlighted
+  f.drive.Pump();
+  const auto channels = [](TColor c) {
+    return std::array<int, 3>{c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+  };
+  // The darkest and the lightest channel painted in the rectangle.
+  const auto range = [&](const TRect& r) {
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left; x < r.Right; ++x) {
+        for (const int v : channels(ScreenAt({x, y}))) {
+          darkest = std::min(darkest, v);
+          lightest = std::max(lightest, v);
+        }
+      }
+    }
+    return std::pair{darkest, lightest};
+  };
+  const PopupMenu& menu = *f.form->Popup();
+  const TRect b = menu.EntryRect(2);
+  EXPECT_EQ(ScreenAt({b.Left, b.Top}), ColorToRGB(clHighlight));
+  EXPECT_GT(range(b).second, 240);  // white ink on the highlight
+  const TRect c = menu.EntryRect(3);
+  EXPECT_EQ(ScreenAt({c.Left, c.Top}), theme::kMenuFace);
+  const auto [greyest, lightest] = range(c);
+  // Grey ink, nothing darker.
+  EXPECT_GE(greyest, channels(theme::kTextDisabled)[0]);
+  EXPECT_LT(greyest, channels(theme::kMenuFace)[0] - 50);
+  EXPECT_EQ(lightest, channels(theme::kMenuFace)[0]);
+  EXPECT_LT(range(menu.EntryRect(4)).first, 64);  // black ink
+  const TRect sep = menu.EntryRect(1);
+  const int line = sep.Top + sep.Height() / 2;
+  EXPECT_EQ(ScreenAt({sep.Left, line}), theme::kMenuSeparator);
+  EXPECT_EQ(ScreenAt({sep.Right - 1, line}), theme::kMenuSeparator);
+  EXPECT_EQ(ScreenAt({sep.Left, line - 1}), theme::kMenuFace);
 }
 
 TEST_F(PopupTest, TheKeyboardMovesTheHighlightAndChoosesOrCloses) {
