@@ -30,22 +30,22 @@ void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
     };
   };
   std::vector<MenuEntry> entries = {
-      {"Undo", editable && m_buffer.CanUndo(), act(&TEdit::UndoLast)},
+      {"&Undo", editable && m_buffer.CanUndo(), act(&TEdit::UndoLast)},
       {},
-      {"Cut", editable && selected, act(&TEdit::CutToClipboard)},
-      {"Copy", selected,
+      {"Cu&t", editable && selected, act(&TEdit::CutToClipboard)},
+      {"&Copy", selected,
        [this] {
          NoteInput();
          CopyToClipboard();
        }},
-      {"Paste", pastable,
+      {"&Paste", pastable,
        [this, text = std::move(clipboard)] {
          NoteInput();
          if (UserCanEdit()) PasteLine(text, false);  // as Ctrl+V pastes
        }},
-      {"Delete", editable && selected, act(&TEdit::DeleteSelection)},
+      {"&Delete", editable && selected, act(&TEdit::DeleteSelection)},
       {},
-      {"Select All", m_buffer.Length() > 0 && !allSelected,
+      {"Select &All", m_buffer.Length() > 0 && !allSelected,
        [this] {
          NoteInput();
          SelectAll();

@@ -1,7 +1,10 @@
 #include "platform/theme/menu_theme.h"
 
+#include <algorithm>
+
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
+#include "platform/graphics/utf8.h"
 #include "platform/theme/palette.h"
 
 namespace mp::theme {
@@ -24,7 +27,17 @@ void DrawEntry(Painter& p, const MenuLook& look, const MenuEntryLook& entry) {
     text = clHighlightText;
   }
   const int top = r.Top + (r.Height() - look.face->ZeroHeight()) / 2;
-  p.Text(*look.face, r.Left + look.textInset, top, entry.caption, text, r);
+  const int left = r.Left + look.textInset;
+  p.Text(*look.face, left, top, entry.caption, text, r);
+  if (entry.accessAt < entry.caption.size()) {
+    // The access key's character, underlined just below the baseline.
+    const std::string_view before = entry.caption.substr(0, entry.accessAt);
+    const std::size_t length = DecodeUtf8At(entry.caption, entry.accessAt).length;
+    const int x0 = left + look.face->TextWidth(before);
+    const int x1 = left + look.face->TextWidth(entry.caption.substr(0, entry.accessAt + length));
+    const int y = std::min(r.Bottom - 1, top + look.face->Ascent() + 1);
+    p.FillRect(TRect{x0, y, x1, y + 1}.Intersect(r), text);
+  }
 }
 
 }  // namespace

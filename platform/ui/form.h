@@ -119,6 +119,7 @@ class TForm : public TWinControl {
   // Input while a menu is open; false for what the window handles as ever.
   bool HandlePopupEvent(const HostEvent& e);
   void HandlePopupKey(Key key, unsigned mods);
+  [[nodiscard]] bool TextOfPopupKey(const HostEvent& e);
   void ChoosePopupEntry(int index);
   void CancelCapture();
   void Activate();
@@ -172,6 +173,7 @@ class TForm : public TWinControl {
   TControl* m_popupOwner = nullptr;
   bool m_popupPressed = false;  // a release now chooses what it is over
   bool m_popupHeld = false;     // the press that opened the menu is still held
+  bool m_popupKeyDown = false;  // the last key pressed went to the menu
 };
 
 }  // namespace mp

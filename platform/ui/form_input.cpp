@@ -58,6 +58,7 @@ void TForm::HandleEvent(const HostEvent& e) {
     UpdatePointer();
     return;
   }
+  if (TextOfPopupKey(e)) return;
   switch (e.type) {
     case HostEvent::Type::MouseMove: HandleMouseMove(e); break;
     case HostEvent::Type::MouseDown: HandleMouseDown(e); break;

@@ -21,6 +21,7 @@ void TForm::OpenPopup(TControl& owner, std::vector<MenuEntry> entries, TPoint at
   m_popupHeld = m_buttons != 0;
   InvalidateClient(m_popup->Bounds());
   if (byKeyboard) {
+    m_popup->ShowAccessKeys();
     m_popup->HighlightFirst();
   } else if (m_pointer) {
     m_popup->PointerAt(*m_pointer);
@@ -95,7 +96,10 @@ bool TForm::HandlePopupEvent(const HostEvent& e) {
       if (pressed) ChoosePopupEntry(m_popup->EntryAt(p));
       return true;
     }
-    case HostEvent::Type::KeyDown: HandlePopupKey(e.key, e.mods); return true;
+    case HostEvent::Type::KeyDown:
+      m_popupKeyDown = true;
+      HandlePopupKey(e.key, e.mods);
+      return true;
     case HostEvent::Type::KeyUp:
     case HostEvent::Type::Text:
     case HostEvent::Type::Wheel: return true;
@@ -108,6 +112,18 @@ bool TForm::HandlePopupEvent(const HostEvent& e) {
     case HostEvent::Type::Geometry:  // closes it when the client area's size changes
     case HostEvent::Type::Activate:
     case HostEvent::Type::Expose: return false;
+  }
+  return false;
+}
+
+// The characters a key types come after its press: those of a press the
+// menu took (Space or an access key that chose an entry and closed it) go
+// nowhere, until the next key goes down or up.
+bool TForm::TextOfPopupKey(const HostEvent& e) {
+  if (!m_popupKeyDown) return false;
+  if (e.type == HostEvent::Type::Text) return true;
+  if (e.type == HostEvent::Type::KeyDown || e.type == HostEvent::Type::KeyUp) {
+    m_popupKeyDown = false;
   }
   return false;
 }
@@ -125,7 +141,13 @@ void TForm::HandlePopupKey(Key key, unsigned mods) {
     case Key::F10:
       if ((mods & kModShift) != 0) ClosePopup();
       break;
-    default: break;
+    default:
+      // A letter or digit (by its place on the keyboard, whatever the
+      // layout) chooses the entry it is the access key of.
+      if ((mods & (kModCtrl | kModAlt)) == 0 && (IsLetterKey(key) || IsDigitKey(key))) {
+        ChoosePopupEntry(m_popup->EntryWithAccessKey(static_cast<char>(KeyCode(key))));
+      }
+      break;
   }
 }
 

@@ -33,11 +33,33 @@ int Place(int at, int size, int room) {
   return std::max(0, from - size);
 }
 
+// A caption without its '&' marks, and where the access key stands in it.
+std::pair<std::string, std::size_t> Unmarked(const std::string& caption) {
+  std::string shown;
+  std::size_t accessAt = std::string::npos;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      ++i;
+      if (caption[i] != '&' && accessAt == std::string::npos) accessAt = shown.size();
+    }
+    shown += caption[i];
+  }
+  return {shown, accessAt};
+}
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 }  // namespace
 
 PopupMenu::PopupMenu(const TControl& owner, std::vector<MenuEntry> entries, TPoint at, TSize client,
                      Hooks hooks)
     : m_owner(owner), m_entries(std::move(entries)), m_hooks(std::move(hooks)) {
+  for (const MenuEntry& e : m_entries) {
+    auto [caption, accessAt] = Unmarked(e.caption);
+    m_shown.push_back({std::move(caption), accessAt});
+  }
   Layout(at, client);
 }
 
@@ -51,7 +73,7 @@ void PopupMenu::Layout(TPoint at, TSize client) {
   m_textInset = m_owner.ScreenPixels(kTextInset);
   int textWidth = m_owner.ScreenPixels(kMinTextWidth);
   int height = 2 * (kBorder + padding);
-  for (const MenuEntry& e : m_entries) {
+  for (const Shown& e : m_shown) {
     textWidth = std::max(textWidth, face.TextWidth(e.caption));
     height += e.caption.empty() ? separatorHeight : entryHeight;
   }
@@ -61,16 +83,30 @@ void PopupMenu::Layout(TPoint at, TSize client) {
   m_bounds = TRect::FromSize(left, top, width, height);
   m_rows.clear();
   int y = top + kBorder + padding;
-  for (const MenuEntry& e : m_entries) {
+  for (const Shown& e : m_shown) {
     const int h = e.caption.empty() ? separatorHeight : entryHeight;
     m_rows.push_back({left + kBorder, y, left + width - kBorder, y + h});
     y += h;
   }
 }
 
-const MenuEntry& PopupMenu::Entry(int index) const {
+const std::string& PopupMenu::Caption(int index) const {
   assert(index >= 0 && index < Count());
-  return m_entries[static_cast<std::size_t>(index)];
+  return m_shown[static_cast<std::size_t>(index)].caption;
+}
+
+int PopupMenu::EntryWithAccessKey(char key) const {
+  for (int i = 0; i < Count(); ++i) {
+    const Shown& e = m_shown[static_cast<std::size_t>(i)];
+    if (e.accessAt != std::string::npos && UpperAscii(e.caption[e.accessAt]) == key) return i;
+  }
+  return -1;
+}
+
+void PopupMenu::ShowAccessKeys() {
+  if (m_showAccessKeys) return;
+  m_showAccessKeys = true;
+  if (m_hooks.invalidate) m_hooks.invalidate(m_bounds);
 }
 
 std::function<void()> PopupMenu::TakeChoice(int index) {
@@ -91,7 +127,8 @@ int PopupMenu::EntryAt(TPoint client) const {
 }
 
 bool PopupMenu::Choosable(int index) const {
-  return index >= 0 && index < Count() && Entry(index).enabled && !Entry(index).caption.empty();
+  return index >= 0 && index < Count() && m_entries[static_cast<std::size_t>(index)].enabled &&
+         !Caption(index).empty();
 }
 
 // --- the highlight -------------------------------------------------------------
@@ -151,11 +188,12 @@ void PopupMenu::Paint(Painter& painter) const {
   std::vector<theme::MenuEntryLook> entries;
   entries.reserve(m_entries.size());
   for (int i = 0; i < Count(); ++i) {
-    const MenuEntry& e = Entry(i);
+    const Shown& e = m_shown[static_cast<std::size_t>(i)];
     entries.push_back({.bounds = EntryRect(i),
                        .caption = e.caption,
+                       .accessAt = m_showAccessKeys ? e.accessAt : std::string::npos,
                        .separator = e.caption.empty(),
-                       .enabled = e.enabled,
+                       .enabled = m_entries[static_cast<std::size_t>(i)].enabled,
                        .highlighted = i == m_highlighted});
   }
   theme::DrawMenu(painter, {.bounds = m_bounds,

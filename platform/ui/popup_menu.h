@@ -12,6 +12,8 @@
 // - Only enabled entries highlight, under the pointer or by Up, Down, Home
 //   and End (which skip the others and wrap around); opened by the keyboard
 //   the first enabled entry is highlighted at once.
+// - Opened by the keyboard, each entry's access key shows underlined; a
+//   letter or digit key chooses the enabled entry whose access key it is.
 // - Assistive technology sees a popup menu with a menu item for each entry
 //   that is no separator, and hears of the highlighted one as focused.
 #pragma once
@@ -31,7 +33,9 @@ class TControl;
 class PopupMenuAccessible;
 
 struct MenuEntry {
-  std::string caption;  // empty: a separator
+  // Empty for a separator. An '&' marks the next character as the entry's
+  // access key ("Cu&t"); "&&" stands for an '&' itself.
+  std::string caption;
   bool enabled = false;
   std::function<void()> choose;
 };
@@ -54,7 +58,13 @@ class PopupMenu {
 
   [[nodiscard]] TRect Bounds() const { return m_bounds; }
   [[nodiscard]] int Count() const { return static_cast<int>(m_entries.size()); }
-  [[nodiscard]] const MenuEntry& Entry(int index) const;
+  // The caption as shown, its '&' marks taken out.
+  [[nodiscard]] const std::string& Caption(int index) const;
+  // The entry whose access key is the letter or digit `key` (upper case),
+  // -1 for none.
+  [[nodiscard]] int EntryWithAccessKey(char key) const;
+  // Underlines the access keys (a menu opened by the keyboard).
+  void ShowAccessKeys();
   // The entry's row in client coordinates.
   [[nodiscard]] TRect EntryRect(int index) const;
   // The entry under a point, -1 for none.
@@ -91,8 +101,17 @@ class PopupMenu {
   [[nodiscard]] AccessibilityBridge* ListeningBridge() const;
   friend class PopupMenuAccessible;
 
+  // An entry as shown: its caption without '&' marks, and where in it (in
+  // bytes) its access key stands, if it has one.
+  struct Shown {
+    std::string caption;
+    std::size_t accessAt = std::string::npos;
+  };
+
   const TControl& m_owner;
   std::vector<MenuEntry> m_entries;
+  std::vector<Shown> m_shown;
+  bool m_showAccessKeys = false;
   std::vector<TRect> m_rows;  // client coordinates
   TRect m_bounds;
   int m_textInset = 0;

@@ -13,9 +13,8 @@ constexpr unsigned kShown = kStateVisible | kStateShowing;
 
 PopupMenuAccessible::PopupMenuAccessible(PopupMenu& menu) : m_menu(menu) {
   for (int i = 0; i < menu.Count(); ++i) {
-    m_items.push_back(menu.Entry(i).caption.empty()
-                          ? nullptr
-                          : std::make_unique<MenuItemAccessible>(menu, *this, i));
+    m_items.push_back(
+        menu.Caption(i).empty() ? nullptr : std::make_unique<MenuItemAccessible>(menu, *this, i));
   }
 }
 
@@ -51,7 +50,7 @@ MenuItemAccessible::MenuItemAccessible(PopupMenu& menu, PopupMenuAccessible& par
     : m_menu(menu), m_parent(parent), m_entry(entry) {}
 
 std::string MenuItemAccessible::Name() const {
-  return m_menu.Entry(m_entry).caption;
+  return m_menu.Caption(m_entry);
 }
 
 unsigned MenuItemAccessible::States() const {

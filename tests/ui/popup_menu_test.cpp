@@ -25,15 +25,16 @@ class PopupTest : public ::testing::Test {
     f.Show();
   }
 
-  // Entries "A" (disabled), a separator, "B", "C" (disabled), "D"; each
-  // enabled one notes its caption in `chosen` when chosen.
+  // Entries "A" (disabled), a separator, "B", "C" (disabled), "D", each
+  // its own access key; each enabled one notes its caption in `chosen` when
+  // chosen.
   std::vector<MenuEntry> Entries() {
     const auto note = [this](const char* what) { return [this, what] { chosen.push_back(what); }; };
-    return {{"A", false, note("A")},
+    return {{"&A", false, note("A")},
             {},
-            {"B", true, note("B")},
-            {"C", false, note("C")},
-            {"D", true, note("D")}};
+            {"&B", true, note("B")},
+            {"&C", false, note("C")},
+            {"&D", true, note("D")}};
   }
   PopupMenu Alone(TPoint at, TSize client) { return {*owner, Entries(), at, client, {}}; }
   void Open(TPoint at, bool byKeyboard = false) {
@@ -243,6 +244,33 @@ TEST_F(PopupTest, TheKeyboardMovesTheHighlightAndChoosesOrCloses) {
   f.drive.KeyTap(Key::F10, kModShift);
   EXPECT_EQ(f.form->Popup(), nullptr);
   EXPECT_EQ(chosen.size(), 1U);
+
+  // An access key chooses its entry, when that is enabled.
+  Open({20, 20}, true);
+  f.drive.KeyTap(KeyFromCode('C'));
+  f.drive.KeyTap(KeyFromCode('B'), kModCtrl);
+  EXPECT_EQ(chosen.size(), 1U);
+  f.drive.KeyTap(KeyFromCode('B'));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"D", "B"}));
+  EXPECT_EQ(f.form->Popup(), nullptr);
+  // Space chooses too; neither key types its character once the menu is gone.
+  Open({20, 20}, true);
+  f.drive.KeyTap(Key::Space);
+  EXPECT_EQ(chosen.size(), 3U);
+  EXPECT_EQ(owner->typed, U"");
+  f.drive.KeyTap(KeyFromCode('Q'));  // the next key types again
+  EXPECT_EQ(owner->typed, U"q");
+}
+
+TEST_F(PopupTest, CaptionsShowWithoutTheirAccessMarks) {
+  PopupMenu menu(*owner, {{"Fish && &chips", true, {}}, {"&&", true, {}}, {"Z&", true, {}}}, {0, 0},
+                 {600, 400}, {});
+  EXPECT_EQ(menu.Caption(0), "Fish & chips");
+  EXPECT_EQ(menu.EntryWithAccessKey('C'), 0);
+  EXPECT_EQ(menu.Caption(1), "&");
+  EXPECT_EQ(menu.Caption(2), "Z&");
+  EXPECT_EQ(menu.EntryWithAccessKey('F'), -1);
+  EXPECT_EQ(menu.EntryWithAccessKey('Z'), -1);
 }
 
 TEST_F(PopupTest, APressOutsideClosesItAndReachesNothingUnderIt) {
