@@ -1,9 +1,12 @@
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -41,6 +44,23 @@ std::string DesktopDrivers() {
   if (EnvSet("DISPLAY")) drivers = "x11";
   if (EnvSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
+}
+
+// A hang-up (the terminal the program runs in closed) ends the program as
+// SIGTERM does, through SDL's handler of it: the window closes as the user
+// closes it, and a recording keeps its last and its closing lines. A program
+// started to ignore hang-ups (nohup) goes on ignoring them.
+void HangUpEndsAsTerminate() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = [](int) {
+    const int saved = errno;
+    kill(getpid(), SIGTERM);
+    errno = saved;
+  };
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
 }
 
 // One line saying why no window can be opened.
@@ -107,6 +127,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
   }
   // After SDL's start, so that no handler of SDL's replaces ours.
   EndProcessWhenDisplayLost(programName);
+  HangUpEndsAsTerminate();
   // On X11, SDL's own software window surface: we draw every pixel
   // ourselves, and the GPU path would load a whole software OpenGL stack for
   // nothing. SDL's Wayland driver has no such surface (asking for one fails,
