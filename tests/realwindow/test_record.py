@@ -237,8 +237,9 @@ class Record(harness.RealWindowTest):
         self.record(s, path="/dev/full")
         self.moves(s, 50)
         harness.wait_until(lambda: "stopped" in s.program_output(), "the failure to be said")
+        # More lines, and the closing ones written at the end: nothing more said.
         self.moves(s, 50)
-        wait_idle(s.program.pid, quiet=1.2)  # past the next second's write
+        wait_idle(s.program.pid)
         s.send_close_request()
         self.assertEqual(s.wait_program_exit(), 0)
         self.assertEqual(s.program_output(), "mixpaint: the recording to '/dev/full' stopped: "
