@@ -19,7 +19,10 @@ void TForm::FocusControl(TWinControl* control, FocusReason reason) {
   if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
   // Announced before the control takes the focus: what it does on taking it
   // (an edit box selecting its text) follows the focus, as a listener expects.
+  // The window scrolls first, so that where the listener then asks the
+  // control is is where the user sees it.
   if (control != nullptr && m_focused == control) {
+    ScrollInView(*control);
     control->Announce(AccessibleEvent::Type::FocusGained);
     control->FocusChanged(true, reason);
   }

@@ -173,6 +173,46 @@ class Accessibility(harness.RealWindowTest):
             self.assertEqual(tuple(control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
                              (left + x - scroll_x, top + y - scroll_y, w, h), control.name)
 
+    def test_tab_at_a_scale_scrolls_the_focused_control_into_view(self):
+        """At 144 dpi most controls start outside the window's view. After
+        each Tab the focused control's extents on the bus lie inside the
+        client area, where the headless replay of the same keys puts them."""
+        import pyatspi
+        s = self.session(dpi=144)
+        s.start_program(self.mixpaint)
+        frame = self.find_app(s)[0]
+        left, top, width, height = s.client_rect()
+        names = {"Pen width": "SpinEdit1", "Red": "ScrollBar1", "Green": "ScrollBar2",
+                 "Blue": "ScrollBar3", "Colour swatch": "Edit1", "цвет": "Button1",
+                 "Red value": "Edit2", "Green value": "Edit3", "Blue value": "Edit4"}
+        script = "dpi 144\n"
+        for tabs in range(len(names) + 1):
+            if tabs > 0:
+                s.xdotool("key", "Tab")
+                script += "key Tab\n"
+            dump = dict(line.split("=", 1) for line in
+                        self.replay.run(script + "dump\n").splitlines() if "=" in line)
+            focused_name = dump["Focus"]
+            scroll_x, scroll_y = (int(v) for v in dump["FormScrollBars"].split()[1].split(","))
+            x, y, w, h = next(tuple(int(v) for v in item.split(":")[1].split(","))
+                              for item in dump["Bounds"].split()
+                              if item.split(":")[0] == focused_name)
+            expected = (left + x - scroll_x, top + y - scroll_y, w, h)
+
+            def extents():
+                for c in frame:
+                    if c.getState().contains(pyatspi.STATE_FOCUSED):
+                        if names.get(c.name) != focused_name:
+                            return None
+                        return tuple(c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+                return None
+            harness.wait_until(lambda: extents() == expected,
+                               "%s focused at %s, its place in the replay" % (focused_name,
+                                                                             expected))
+            fx, fy, fw, fh = expected
+            self.assertTrue(left <= fx and fx + fw <= left + width and top <= fy
+                            and fy + fh <= top + height, focused_name)
+
 
 def main():
     reason = missing()
