@@ -6,12 +6,6 @@
 
 namespace mp {
 
-namespace {
-bool IsWordSpace(char32_t ch) {
-  return ch == U' ' || ch == U'\t';
-}
-}  // namespace
-
 std::u32string TextBuffer::Slice(int from, int to) const {
   const int first = Clamp(from);
   const int last = std::max(first, Clamp(to));

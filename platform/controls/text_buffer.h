@@ -21,6 +21,12 @@ constexpr bool IsControlCharacter(char32_t ch) {
   return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
 }
 
+// What separates words, for the caret's word steps and the words assistive
+// technology reads.
+constexpr bool IsWordSpace(char32_t ch) {
+  return ch == U' ' || ch == U'\t';
+}
+
 // Where the text changed: `removed` characters from `at` gave way to `inserted` new ones.
 struct TextChange {
   int at = 0;

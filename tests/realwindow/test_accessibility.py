@@ -213,6 +213,75 @@ class Accessibility(harness.RealWindowTest):
             self.assertTrue(left <= fx and fx + fw <= left + width and top <= fy
                             and fy + fh <= top + height, focused_name)
 
+    def test_an_edit_box_as_a_screen_reader_reads_it(self):
+        """In an edit box: each character's extents on the screen and in the
+        window, the character found again at the centre of its box, words
+        and the line, the font and colours, and the caret and selection told
+        as they change, the text's change first."""
+        import pyatspi
+        s = self.session()
+        s.start_program(self.mixpaint)
+        frame = self.find_app(s)[0]
+        swatch = [c for c in frame if c.name == "Colour swatch"][0]
+        self.assertTrue(swatch.queryComponent().grabFocus())
+        harness.wait_until(lambda: swatch.getState().contains(pyatspi.STATE_FOCUSED),
+                           "the swatch to take the focus")
+        s.xdotool("type", "--delay", "30", "Wi wd")
+        text = swatch.queryText()
+        harness.wait_until(lambda: text.getText(0, -1) == "Wi wd", "the typed text")
+
+        left, top, _, _ = s.client_rect()
+        bx, by, bw, bh = swatch.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        previous_right = None
+        for i in range(5):
+            x, y, w, h = text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+            self.assertEqual(text.getCharacterExtents(i, pyatspi.WINDOW_COORDS),
+                             (x - left, y - top, w, h))
+            self.assertTrue(w > 0 and bx <= x and x + w <= bx + bw and by <= y
+                            and y + h <= by + bh, (i, (x, y, w, h)))
+            if previous_right is not None:
+                self.assertEqual(x, previous_right)  # each starts where the one before ends
+            previous_right = x + w
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2,
+                                                   pyatspi.DESKTOP_COORDS), i)
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2 - left, y + h // 2 - top,
+                                                   pyatspi.WINDOW_COORDS), i)
+        self.assertEqual(text.getOffsetAtPoint(bx + 1, by + 1, pyatspi.DESKTOP_COORDS), -1)
+        x0, y0, _, h0 = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+        self.assertEqual(text.getRangeExtents(0, 5, pyatspi.DESKTOP_COORDS),
+                         (x0, y0, previous_right - x0, h0))
+
+        self.assertEqual(text.getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START),
+                         ("wd", 3, 5))
+        self.assertEqual(text.getTextBeforeOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START),
+                         ("Wi ", 0, 3))
+        self.assertEqual(text.getStringAtOffset(1, pyatspi.TEXT_GRANULARITY_WORD),
+                         ("Wi ", 0, 3))
+        self.assertEqual(text.getStringAtOffset(1, pyatspi.TEXT_GRANULARITY_LINE),
+                         ("Wi wd", 0, 5))
+        attributes = text.getDefaultAttributeSet()
+        self.assertEqual((attributes["family-name"], attributes["fg-color"],
+                          attributes["bg-color"]), ("DejaVu Sans", "0,0,0", "255,255,255"))
+        run, start, end = text.getAttributeRun(2, True)
+        self.assertIn("size:8.25", run)
+        self.assertEqual((start, end), (0, 5))
+        self.assertEqual(text.getAttributeRun(2, False), [[], 0, 5])  # none of its own
+        self.assertEqual(text.getAttributeValue(0, "weight"), "400")
+
+        events = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: events.append((e.type, e.detail1) if e.source.name == "Colour swatch"
+                                    else None),
+            "object:text-caret-moved", "object:text-selection-changed", "object:text-changed")
+        expected = [("object:text-caret-moved", 0),
+                    ("object:text-selection-changed", 0), ("object:text-caret-moved", 5),
+                    ("object:text-changed:delete", 0), ("object:text-selection-changed", 0),
+                    ("object:text-caret-moved", 0)]
+        s.xdotool("key", "--delay", "30", "Home", "shift+End", "BackSpace")
+        heard = lambda: [e for e in events if e is not None]  # noqa: E731
+        self.pump_until(lambda: len(heard()) >= len(expected), "the edit box's events")
+        self.assertEqual(heard(), expected)
+
 
 def main():
     reason = missing()

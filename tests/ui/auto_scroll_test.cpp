@@ -69,7 +69,7 @@ TEST(AutoScrollTest, FocusScrollsTheFocusedControlIntoView) {
   f.form->SetBounds(0, 0, 300 + 16, 200 + 39);  // client 300 x 200, view 283 x 183
   const TRect view{0, 0, 283, 183};
   struct Stop {
-    const char* name;
+    const char* name = nullptr;
     TRect bounds;
     TPoint scroll;  // after focus arrives
   };
