@@ -114,6 +114,15 @@ TEST(AutoScrollTest, FocusScrollsTheFocusedControlIntoView) {
   EXPECT_EQ(f.form->ScrollPos(), (TPoint{400, 20}));
   EXPECT_TRUE(controls[2]->Accessible().GrabFocus());
   EXPECT_EQ(f.form->ScrollPos(), (TPoint{20, 437}));
+  // The focus that comes back with the window leaves the view where the user put it.
+  f.drive.MoveTo(150, 100);
+  f.drive.Wheel(0, 5);
+  const TPoint scrolled = f.form->ScrollPos();
+  ASSERT_NE(scrolled, (TPoint{20, 437}));
+  f.drive.Deactivate();
+  f.drive.Activate();
+  EXPECT_EQ(f.form->ActiveControl(), controls[2]);
+  EXPECT_EQ(f.form->ScrollPos(), scrolled);
 }
 
 TEST(AutoScrollTest, AClickOnAPartlyHiddenControlActsWhereItLandedAndShowsIt) {
