@@ -176,20 +176,31 @@ class Accessibility(harness.RealWindowTest):
     def test_tab_at_a_scale_scrolls_the_focused_control_into_view(self):
         """At 144 dpi most controls start outside the window's view. After
         each Tab the focused control's extents on the bus lie inside the
-        client area, where the headless replay of the same keys puts them."""
+        client area, less the window's own bars: on a bare X server exactly
+        where the headless replay of the same keys puts them; under openbox,
+        whose frame resizes the client area after the start's focus has
+        scrolled, within the view."""
+        for name, options in [("no window manager", {}),
+                              ("openbox", dict(openbox_config=harness.OPENBOX_PLAIN))]:
+            with self.subTest(name):
+                s = self.session(dpi=144, **options)
+                s.start_program(self.mixpaint)
+                self.check_tabs_show_the_focus(s, exact=not options)
+                s.close()
+
+    def check_tabs_show_the_focus(self, s, exact):
         import pyatspi
-        s = self.session(dpi=144)
-        s.start_program(self.mixpaint)
         frame = self.find_app(s)[0]
-        left, top, width, height = s.client_rect()
         names = {"Pen width": "SpinEdit1", "Red": "ScrollBar1", "Green": "ScrollBar2",
                  "Blue": "ScrollBar3", "Colour swatch": "Edit1", "цвет": "Button1",
                  "Red value": "Edit2", "Green value": "Edit3", "Blue value": "Edit4"}
+        bars = 26  # 17 px at 96 dpi; both show at 144
         script = "dpi 144\n"
         for tabs in range(len(names) + 1):
             if tabs > 0:
                 s.xdotool("key", "Tab")
                 script += "key Tab\n"
+            left, top, width, height = s.client_rect()
             dump = dict(line.split("=", 1) for line in
                         self.replay.run(script + "dump\n").splitlines() if "=" in line)
             focused_name = dump["Focus"]
@@ -206,12 +217,14 @@ class Accessibility(harness.RealWindowTest):
                             return None
                         return tuple(c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
                 return None
-            harness.wait_until(lambda: extents() == expected,
-                               "%s focused at %s, its place in the replay" % (focused_name,
-                                                                             expected))
-            fx, fy, fw, fh = expected
-            self.assertTrue(left <= fx and fx + fw <= left + width and top <= fy
-                            and fy + fh <= top + height, focused_name)
+            if exact:
+                harness.wait_until(lambda: extents() == expected,
+                                   "%s focused at %s, its place in the replay" % (
+                                       focused_name, expected))
+            fx, fy, fw, fh = harness.wait_until(extents, focused_name + " focused")
+            self.assertTrue(left <= fx and fx + fw <= left + width - bars and top <= fy
+                            and fy + fh <= top + height - bars, (focused_name, s.client_rect(),
+                                                                 (fx, fy, fw, fh)))
 
     def test_an_edit_box_as_a_screen_reader_reads_it(self):
         """In an edit box: each character's extents on the screen and in the
