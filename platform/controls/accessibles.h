@@ -1,6 +1,7 @@
 // How each control kind describes itself to assistive technology.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/accessible.h"
@@ -84,7 +85,7 @@ class TEditAccessible : public TControlAccessible {
   [[nodiscard]] TRect LineBox(long long fromX, long long toX) const;
 
   TEdit& m_edit;
-  std::u32string m_toldText;
+  std::uint64_t m_toldRevision = 0;  // the text's revision last told
   int m_toldCaret = 0;
   std::pair<int, int> m_toldSelection;
 };

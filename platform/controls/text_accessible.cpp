@@ -64,7 +64,7 @@ std::string PointWords(double points) {
 TEditAccessible::TEditAccessible(TEdit& edit)
     : TControlAccessible(edit),
       m_edit(edit),
-      m_toldText(WholeText(edit.Buffer())),
+      m_toldRevision(edit.Buffer().Revision()),
       m_toldCaret(edit.Buffer().Caret()),
       m_toldSelection(edit.Buffer().HasSelection()
                           ? std::pair{edit.Buffer().SelStart(), edit.Buffer().SelEnd()}
@@ -184,27 +184,22 @@ std::vector<TextAttribute> TEditAccessible::TextAttributes() const {
 }
 
 void TEditAccessible::NoteChange(AccessibilityBridge& bridge) {
-  const std::u32string text = Text();
-  if (text != m_toldText) {
-    const std::size_t shorter = std::min(text.size(), m_toldText.size());
-    std::size_t head = 0;
-    while (head < shorter && text[head] == m_toldText[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < shorter - head &&
-           text[text.size() - 1 - tail] == m_toldText[m_toldText.size() - 1 - tail]) {
-      ++tail;
+  // The edit box tells after each change of its text, so a change told is
+  // the buffer's last one: what it took out, then what it put in. Changes
+  // made while nobody listened are not told.
+  const TextBuffer& buffer = m_edit.Buffer();
+  if (buffer.Revision() == m_toldRevision + 1) {
+    const TextChange& change = buffer.LastChange();
+    if (change.removed > 0) {
+      bridge.Announce(
+          TextEvent(AccessibleEvent::Type::TextDeleted, *this, change.at, buffer.LastRemoved()));
     }
-    const auto at = static_cast<int>(head);
-    if (m_toldText.size() > head + tail) {
-      bridge.Announce(TextEvent(AccessibleEvent::Type::TextDeleted, *this, at,
-                                m_toldText.substr(head, m_toldText.size() - head - tail)));
+    if (change.inserted > 0) {
+      bridge.Announce(TextEvent(AccessibleEvent::Type::TextInserted, *this, change.at,
+                                buffer.Slice(change.at, change.at + change.inserted)));
     }
-    if (text.size() > head + tail) {
-      bridge.Announce(TextEvent(AccessibleEvent::Type::TextInserted, *this, at,
-                                text.substr(head, text.size() - head - tail)));
-    }
-    m_toldText = text;
   }
+  m_toldRevision = buffer.Revision();
   // The selection's change before the caret's, so that a listener hearing
   // the caret move knows what is selected; a selection gone is a change too.
   auto selection = Selection();

@@ -30,6 +30,7 @@ bool TextBuffer::IsSpaceAt(int pos) const {
 }
 
 void TextBuffer::Change(int at, int removed, std::u32string_view with) {
+  m_lastRemoved = Slice(at, at + removed);
   m_text.Replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), with);
   m_utf8.clear();
   m_utf8Current = false;

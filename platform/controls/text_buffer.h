@@ -45,9 +45,11 @@ class TextBuffer {
   // The whole text in UTF-8, encoded on the first call after a change.
   [[nodiscard]] const std::string& Utf8() const;
 
-  // Counts the changes of the text; LastChange() tells where the latest was.
+  // Counts the changes of the text; LastChange() tells where the latest was
+  // and LastRemoved() what it took out.
   [[nodiscard]] std::uint64_t Revision() const { return m_revision; }
   [[nodiscard]] const TextChange& LastChange() const { return m_lastChange; }
+  [[nodiscard]] const std::u32string& LastRemoved() const { return m_lastRemoved; }
 
   // The selection runs from the anchor to the caret (the end that moves).
   [[nodiscard]] int Anchor() const { return m_anchor; }
@@ -102,6 +104,7 @@ class TextBuffer {
   mutable bool m_utf8Current = true;
   std::uint64_t m_revision = 0;
   TextChange m_lastChange;
+  std::u32string m_lastRemoved;
   int m_anchor = 0;
   int m_caret = 0;
   std::optional<UndoStep> m_undo;
