@@ -14,6 +14,7 @@
 
 #include "platform/controls/accessibles.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/spin_edit.h"
 #include "platform/driver/headless_driver.h"
 #include "platform/host/headless/headless_host.h"
 #include "src/main_form.h"
@@ -297,7 +298,8 @@ struct ExtentsCase {
   const char* name;
   TSize outer;  // the window's outer size, or none to keep it
   int pixelsPerInch;
-  bool textScrolled;  // the text is wider than the box
+  bool textScrolled;  // the text is scrolled within the box
+  bool spinField;     // the spin field, whose arrows narrow its text, or else Edit1
   const char* text;
   std::vector<std::pair<int, int>> ranges;  // selected in turn; each shows whole
 };
@@ -323,7 +325,7 @@ class TextExtents : public ProgramWindow, public ::testing::TestWithParam<Extent
 TEST_P(TextExtents, AreWhereTheSelectionIsPainted) {
   const ExtentsCase& c = GetParam();
   if (c.outer.Width > 0) drive->Resize(c.outer.Width, c.outer.Height);
-  TEdit* edit = Form1->Edit1;
+  TEdit* edit = c.spinField ? static_cast<TEdit*>(Form1->SpinEdit1) : Form1->Edit1;
   AccessibleNode& node = Of(edit);
   edit->SetText(c.text);
   edit->SetFocus();  // scrolls the window to it
@@ -355,6 +357,10 @@ TEST_P(TextExtents, AreWhereTheSelectionIsPainted) {
   const TRect all = node.TextExtents(0, static_cast<int>(std::string_view(c.text).size()));
   const int middle = (all.Top + all.Bottom) / 2;
   EXPECT_EQ(node.OffsetAtPoint({box.Left, middle}), -1);
+  EXPECT_EQ(node.OffsetAtPoint({box.Right - 2, middle}), -1);
+  if (c.spinField) {
+    EXPECT_EQ(node.OffsetAtPoint({box.Right - 10, middle}), -1);  // on an arrow
+  }
   EXPECT_EQ(node.OffsetAtPoint({(all.Left + all.Right) / 2, all.Top - 1}), -1);
   EXPECT_EQ(node.OffsetAtPoint({(all.Left + all.Right) / 2, all.Bottom}), -1);
   if (all.Right < box.Right - 2) {
@@ -371,11 +377,13 @@ TEST_P(TextExtents, AreWhereTheSelectionIsPainted) {
 }
 
 const ExtentsCase kExtentsCases[] = {
-    {"At96", {}, 96, false, "W.i 7", {{0, 1}, {1, 4}, {0, 5}}},
-    {"At96Scrolled", {420, 300}, 96, false, "W.i 7", {{0, 1}, {3, 5}}},
-    {"At144Scrolled", {}, 144, false, "W.i 7", {{0, 1}, {1, 4}, {0, 5}}},
+    {"At96", {}, 96, false, false, "W.i 7", {{0, 1}, {1, 4}, {0, 5}}},
+    {"At96Scrolled", {420, 300}, 96, false, false, "W.i 7", {{0, 1}, {3, 5}}},
+    {"At144Scrolled", {}, 144, false, false, "W.i 7", {{0, 1}, {1, 4}, {0, 5}}},
     // The caret at the end scrolls the text within the box.
-    {"At144TextScrolled", {}, 144, true, "0123456789 the end", {{15, 18}, {17, 18}}},
+    {"At144TextScrolled", {}, 144, true, false, "0123456789 the end", {{15, 18}, {17, 18}}},
+    // Its text runs on under the arrows, where no point finds it.
+    {"SpinFieldAt144", {}, 144, false, true, "12345678901234567890", {{0, 2}, {3, 5}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextExtents, ::testing::ValuesIn(kExtentsCases),
