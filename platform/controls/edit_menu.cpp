@@ -1,5 +1,6 @@
 // The edit boxes' context menu: its entries, which of them can act, and
 // what each does (what its key does).
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +19,14 @@ void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
   const bool editable = UserCanEdit();
   const bool selected = m_buffer.HasSelection();
   const bool allSelected = m_buffer.SelStart() == 0 && m_buffer.SelEnd() == m_buffer.Length();
-  // Paste can act only on some text; off a window there is no clipboard.
-  // The text is read once, here, and is what Paste pastes: asking another
-  // program for it again would cost as much again.
-  std::string clipboard = editable && Application() != nullptr ? ClipboardText() : std::string();
-  const bool pastable = !clipboard.empty();
+  // Paste can act where the clipboard has a text to give, and it either
+  // inserts something or replaces a selection (an empty text deletes it);
+  // off a window there is no clipboard. The text is read once, here, and is
+  // what Paste pastes: asking another program for it again would cost as
+  // much again.
+  std::optional<std::string> clipboard;
+  if (editable && Application() != nullptr) clipboard = ClipboardText();
+  const bool pastable = clipboard && (!clipboard->empty() || selected);
   const auto act = [this](void (TEdit::*what)()) {
     return [this, what] {
       NoteInput();
@@ -39,7 +43,7 @@ void TEdit::OpenContextMenu(std::optional<TPoint> pointer) {
          CopyToClipboard();
        }},
       {"&Paste", pastable,
-       [this, text = std::move(clipboard)] {
+       [this, text = std::move(clipboard).value_or(std::string())] {
          NoteInput();
          if (UserCanEdit()) PasteLine(text, false);  // as Ctrl+V pastes
        }},
