@@ -1,10 +1,7 @@
 # `make package` (cpack in a release build): a Debian package of what
 # `cmake --install` puts under /usr, with its dependencies computed from the
 # shared libraries the executables link.
-set(MIXPAINT_CONTACT "developers@mixpaint.org" CACHE STRING
-  "Where users report faults and the package's maintainer is reached")
-
-
+# MIXPAINT_CONTACT is set in CMakeLists.txt, before --help is made from it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mixpaint)
 set(CPACK_PACKAGE_VENDOR "The mixpaint developers")
