@@ -34,4 +34,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The package's file times are the last commit's (unless SOURCE_DATE_EPOCH
+# is set already), so a commit packaged anywhere, at any time, gives the same
+# bytes. Read when cpack starts, so it is the commit being packaged.
+find_package(Git QUIET)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackTimes.cmake.in ${PROJECT_BINARY_DIR}/CPackTimes.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackTimes.cmake)
+
 include(CPack)
