@@ -52,6 +52,7 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 root=$(mktemp -d /var/tmp/mixpaint-clean-root-XXXXXX)
+chmod 0755 "$root"  # its /, which every user of the root enters
 mounted=()
 cleanup() {
   local status=$?
