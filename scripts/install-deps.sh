@@ -56,24 +56,26 @@ fi
 
 install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
 as_root() {
-  echo "mixpaint needs Debian packages that are not installed, and $1; as root, run:" >&2
-  echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  echo "mixpaint needs Debian packages that are missing, and $1; as root, run:" \
+    "apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 }
 
-echo "Installing missing packages: ${missing[*]}"
 # apt-get update and install under one sudo, so that at most one prompt asks.
 steps="apt-get update -qq && DEBIAN_FRONTEND=noninteractive ${install[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-  sh -c "$steps"
-elif ! command -v sudo >/dev/null; then
+  echo "Installing missing packages: ${missing[*]}"
+  exec sh -c "$steps"
+fi
+if ! command -v sudo >/dev/null; then
   as_root "sudo is not installed"
 elif sudo -n true 2>/dev/null; then
-  sudo -n sh -c "$steps" || as_root "installing them failed"
+  sudo=(sudo -n)
 elif ! { : </dev/tty; } 2>/dev/null; then
   as_root "sudo needs a password but there is no terminal to ask for it"
-elif ! sudo -v; then
-  as_root "sudo did not allow $(id -un) to install them"
 else
-  sudo sh -c "$steps" || as_root "installing them failed"
+  sudo -v || as_root "sudo did not let $(id -un) install them"
+  sudo=(sudo)
 fi
+echo "Installing missing packages: ${missing[*]}"
+"${sudo[@]}" sh -c "$steps" || as_root "installing them through sudo failed"
