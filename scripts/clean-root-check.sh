@@ -25,6 +25,11 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "clean-root-check: needs root (debootstrap, chroot and mounts)" >&2
   exit 2
 fi
+# The root's mounts in a mount namespace of the check's own, so that none of
+# them reaches the machine's and all of them end with the check.
+if [ -z "${MIXPAINT_CLEAN_ROOT_NAMESPACE:-}" ]; then
+  MIXPAINT_CLEAN_ROOT_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+fi
 
 took() { echo "=== $1: $(($SECONDS - $2)) s"; }
 
@@ -99,6 +104,8 @@ mount_in_root /proc -t proc proc
 mount_in_root /sys -t sysfs sysfs
 mount_in_root /dev --bind /dev
 mount_in_root /dev/pts --bind /dev/pts
+# Shared memory of the root's own (the compositor's buffers are there).
+mount_in_root /dev/shm -t tmpfs -o mode=1777 tmpfs
 mount_in_root /tmp -t tmpfs tmpfs
 
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
