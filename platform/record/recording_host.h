@@ -1,5 +1,5 @@
 // A Host that records: it forwards everything to the real host and writes
-// the session as a replay script (shared/replay-format.md) that makes
+// the session as a replay script (data/man/mixpaint-replay.1) that makes
 // mixpaint-replay reproduce it: the set-up first, then every input the
 // window receives, with the time between as `wait`.
 //

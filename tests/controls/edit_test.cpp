@@ -347,6 +347,25 @@ TEST(Edit, UndoIsOneLevelAndASecondUndoRedoes) {
   fx.f.drive.KeyTap(Z, kModCtrl);
   EXPECT_EQ(fx.edit->Text(), "new");
   EXPECT_EQ(fx.changes, before);
+
+  // Typing after a paste or a deletion is a step of its own: undo takes
+  // the typing only.
+  const Key V = KeyFromCode('V');
+  fx.edit->SetText("ab");
+  fx.Select(2, 0);
+  fx.f.host.SetClipboardText("XY");
+  fx.f.drive.KeyTap(V, kModCtrl);
+  fx.f.drive.Type("c");
+  ASSERT_EQ(fx.edit->Text(), "abXYc");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "abXY");
+  fx.edit->SetText("abc");
+  fx.Select(3, 0);
+  fx.f.drive.KeyTap(Key::Backspace);
+  fx.f.drive.Type("d");
+  ASSERT_EQ(fx.edit->Text(), "abd");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "ab");
 }
 
 TEST(Edit, SetTextRaisesOnChangeOnlyForANewTextAndPutsTheCaretAtTheStart) {
@@ -450,6 +469,17 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   fx.Click(fx.MidOf(6) + 1, 10);
   EXPECT_EQ(fx.edit->SelStart(), 4);
   EXPECT_EQ(fx.edit->SelLength(), 3);
+
+  // The hand drifting a pixel between the second press and its release
+  // keeps the word the double click selected.
+  fx.f.drive.Wait(1000);
+  fx.Click(fx.MidOf(10), 10);
+  fx.MoveTo(fx.MidOf(10), 10);
+  fx.f.drive.Press(mbLeft);
+  fx.MoveTo(fx.MidOf(10) + 1, 10);
+  fx.f.drive.Release(mbLeft);
+  EXPECT_EQ(fx.edit->SelStart(), 8);
+  EXPECT_EQ(fx.edit->SelLength(), 5);
 }
 
 // What the user selects becomes the primary selection, by each way there is
@@ -622,6 +652,20 @@ TEST(Edit, TheCaretIsOnePixelWide) {
     }
   }
   EXPECT_EQ(inkedColumns, std::set<int>{3});
+
+  // At the end of a text wider than the box, the caret stands on the text
+  // area's last column, just inside the margin, and nothing is drawn in
+  // the margin.
+  fx.edit->SetText(std::string(40, 'W'));
+  fx.f.drive.KeyTap(Key::End);
+  const int lastColumn = kWidth - 1 - 2 - 1;  // the border, the 2 px margin
+  auto blackIn = [&](int x) {
+    int n = 0;
+    for (int y = 1; y < kHeight - 1; ++y) n += fx.ScreenAt(x, y) == RGB(0, 0, 0);
+    return n;
+  };
+  EXPECT_GE(blackIn(lastColumn), fx.edit->Font().Face().ZeroHeight());
+  EXPECT_EQ(blackIn(lastColumn + 1), 0);
 }
 
 TEST(Edit, PaintsColorBehindTheTextAndTheSelectionOnlyWhileFocused) {

@@ -71,6 +71,12 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
     EXPECT_EQ(t.bar->Geometry().PageBackRect(), (TRect{17, 0, c.left, 25}));
     EXPECT_EQ(t.bar->Geometry().PageForwardRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
   }
+  // With a page, the thumb takes the page's share of the 175 px track:
+  // 50 of the 100 positions 0..99.
+  BarFixture t;
+  t.bar->SetMax(99);
+  t.bar->SetPageSize(50);
+  EXPECT_EQ(t.bar->Geometry().ThumbRect().Width(), 87);
 }
 
 TEST(ScrollBarGeometry, VerticalBarRunsDown) {
@@ -255,6 +261,25 @@ TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
   EXPECT_EQ(t.changes, 0);
 }
 
+// The wheel turns a bar along its length only: a vertical bar leaves a
+// horizontal turn to the window.
+TEST(ScrollBarMouse, TheWheelTurnsABarAlongItsLengthOnly) {
+  BarFixture t;
+  t.bar->SetKind(sbVertical);
+  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  // A control beyond the client's right edge gives the window a horizontal
+  // scroll bar of its own.
+  t.f.Add<TScrollBar>("ScrollBar2", 900, kTop, 209, 25);
+  t.f.drive.Resize(500 + 16, 400 + 39);
+  t.MoveTo(12, 100);
+  t.f.drive.Wheel(0, -2);  // towards the user: down the bar
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_EQ(t.f.form->ScrollPos().X, 0);
+  t.f.drive.Wheel(1, 0);  // to the right: the window's turn
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_GT(t.f.form->ScrollPos().X, 0);
+}
+
 TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
   BarFixture t;
   auto* other = t.f.Add<TScrollBar>("ScrollBar2", kLeft, kTop + 40, 209, 25);
@@ -320,6 +345,29 @@ TEST(ScrollBarLook, HotPressedAndFocusedParts) {
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollArrowHot);
   t.MoveTo(300, 300);
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollTrack);
+  // A press in the trough shows the part it pages pressed, only while the
+  // pointer is on it.
+  t.MoveTo(180, 12);
+  t.f.drive.Press(mbLeft);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTroughPressed);
+  t.MoveTo(300, 300);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTrack);
+  t.Release();
+}
+
+// A new range moves the thumb on the screen even where the position stays.
+TEST(ScrollBarLook, ANewRangeRepaintsTheThumb) {
+  BarFixture t;
+  t.bar->SetPosition(128);
+  t.f.drive.Pump();
+  const int before = t.bar->Geometry().ThumbRect().Left;
+  t.bar->SetMin(100);
+  t.f.drive.Pump();
+  const int after = t.bar->Geometry().ThumbRect().Left;
+  ASSERT_EQ(t.bar->Position(), 128);
+  ASSERT_LT(after + 17, before);
+  EXPECT_EQ(t.ScreenAt(after + 8, 12), theme::kScrollThumb);
+  EXPECT_EQ(t.ScreenAt(before + 8, 12), theme::kScrollTrack);
 }
 
 }  // namespace
