@@ -8,8 +8,9 @@
 #   2. ./test, until the stage STOP_AFTER has passed.
 # Prints how long each step took. Needs root (debootstrap, chroot, mounts)
 # and the network to the Debian archive the machine's apt is configured
-# with. Takes about 20 minutes on 4 cores (most of it ./test's downloads
-# and its debug build), which is why it is not one of ./test's stages.
+# with. Took 4 minutes on 4 cores (debootstrap 44 s, ./run 42 s, ./test's
+# packages and debug stage 155 s), which would take make test past its 30
+# minutes on 2 cores: so it is a script, not one of ./test's stages.
 #   STOP_AFTER  the last stage of ./test to wait for (default "debug (GCC)")
 #   CPUS        the cores the root's commands may use (default 0-3; nproc
 #               in the root, and so the build's jobs, follows)
@@ -17,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
+self=$checkout/scripts/clean-root-check.sh
 stop_after=${STOP_AFTER:-debug (GCC)}
 cpus=${CPUS:-0-3}
 user=newcomer
@@ -28,7 +30,7 @@ fi
 # The root's mounts in a mount namespace of the check's own, so that none of
 # them reaches the machine's and all of them end with the check.
 if [ -z "${MIXPAINT_CLEAN_ROOT_NAMESPACE:-}" ]; then
-  MIXPAINT_CLEAN_ROOT_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+  MIXPAINT_CLEAN_ROOT_NAMESPACE=1 exec unshare --mount --propagation private "$self" "$@"
 fi
 
 took() { echo "=== $1: $(($SECONDS - $2)) s"; }
