@@ -113,10 +113,12 @@ class DebianPackage(unittest.TestCase):
                               run(["readelf", "-h", "-W", path]))
                 self.assertIn("GNU_RELRO", run(["readelf", "-l", "-W", path]))
                 self.assertRegex(run(["readelf", "-d", "-W", path]), r"FLAGS_1\).*\bNOW\b")
-                # The C library's checked functions, and the stack protector's.
+                # The stack protector's check, and the C library's checked
+                # functions (those GCC calls: clang checks sizes inline).
                 symbols = run(["readelf", "--dyn-syms", "-W", path])
-                self.assertRegex(symbols, r"\b__(?!stack_)\w+_chk\b")
                 self.assertIn("__stack_chk_fail", symbols)
+                if os.environ["MIXPAINT_CXX_COMPILER_ID"] == "GNU":
+                    self.assertRegex(symbols, r"\b__(?!stack_)\w+_chk\b")
 
     @unittest.skipIf(shutil.which("lintian") is None, "lintian is not installed")
     def test_lintian_finds_no_error_warning_or_hardening_tag(self):
