@@ -8,9 +8,9 @@
 #   2. ./test, until the stage STOP_AFTER has passed.
 # Prints how long each step took. Needs root (debootstrap, chroot, mounts)
 # and the network to the Debian archive the machine's apt is configured
-# with. Took 4 minutes on 4 cores (debootstrap 44 s, ./run 42 s, ./test's
-# packages and debug stage 155 s), which would take make test past its 30
-# minutes on 2 cores: so it is a script, not one of ./test's stages.
+# with. Took 320 s on 2 cores (debootstrap 42 s, ./run 70 s, ./test's
+# packages and debug stage 200 s; 248 s on 4), which would take make test
+# past its 30 minutes on 2 cores: so it is a script, not one of its stages.
 #   STOP_AFTER  the last stage of ./test to wait for (default "debug (GCC)")
 #   CPUS        the cores the root's commands may use (default 0-3; nproc
 #               in the root, and so the build's jobs, follows)
