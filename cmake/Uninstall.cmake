@@ -1,5 +1,5 @@
 # `cmake --build BUILD --target uninstall`: removes every file the last
-# `cmake --install` of BUILD put in place (its install_manifest.txt), then
+# `cmake --install` of BUILD put in place (the list it wrote, MANIFEST), then
 # every folder that removing them left empty, up to the install prefix
 # (kept itself, as it was there before). The prefix is the folder all the
 # files lie under (bin/ and share/ of it), whatever --prefix the install had.

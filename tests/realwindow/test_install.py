@@ -81,20 +81,26 @@ class DesktopInstall(unittest.TestCase):
         self.assertGreater(len(svg), 0)
 
     def test_uninstall_leaves_nothing_behind(self):
+        build = os.environ["MIXPAINT_BUILD_DIR"]
         # A folder of the user's own in the prefix stays, as does the prefix.
         own = os.path.join(self.prefix, "share", "own")
         os.makedirs(own)
-        with open(os.path.join(os.environ["MIXPAINT_BUILD_DIR"], "install_manifest.txt")) as f:
-            listed = f.read().split()
-        self.assertTrue(listed)
-        for path in listed:
-            self.assertTrue(path.startswith(self.prefix + os.sep), path)
-        subprocess.run([os.environ["CMAKE_COMMAND"], "--build", os.environ["MIXPAINT_BUILD_DIR"],
-                        "--target", "uninstall"], check=True, capture_output=True,
+        # A staged install after the user's, as making the package does,
+        # rewrites install_manifest.txt with the system's paths: uninstall
+        # goes by the user's own install still, and touches neither.
+        staged = tempfile.mkdtemp(prefix="mixpaint-staged-")
+        self.addCleanup(shutil.rmtree, staged, ignore_errors=True)
+        subprocess.run([os.environ["CMAKE_COMMAND"], "--install", build, "--prefix", "/usr"],
+                       env=dict(os.environ, DESTDIR=staged), check=True, capture_output=True,
                        timeout=harness.TIMEOUT)
+        self.assertTrue(os.path.isfile(os.path.join(staged, "usr", "bin", "mixpaint")))
+
+        subprocess.run([os.environ["CMAKE_COMMAND"], "--build", build, "--target", "uninstall"],
+                       check=True, capture_output=True, timeout=harness.TIMEOUT)
         left = sorted(os.path.relpath(os.path.join(root, name), self.prefix)
                       for root, folders, names in os.walk(self.prefix) for name in folders + names)
         self.assertEqual(left, ["share", os.path.join("share", "own")])
+        self.assertTrue(os.path.isfile(os.path.join(staged, "usr", "bin", "mixpaint")))
 
     def test_installed_help_names_where_to_report_bugs(self):
         # The address comes from a setting of the build: a first configure
