@@ -5,12 +5,12 @@
 JOBS ?= $(shell nproc)
 # Which packages build-release installs: a target that needs more before it
 # builds sets it, so that one install asks once.
-DEPS ?= run
+MIXPAINT_DEPS ?= run
 
 .PHONY: run test package bench fuzz tidy mutate clean build-release build-debug
 
 build-release:
-	@scripts/install-deps.sh $(DEPS)
+	@scripts/install-deps.sh $(MIXPAINT_DEPS)
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
@@ -18,7 +18,7 @@ run: build-release
 	./build/release/src/mixpaint
 
 # A Debian package of the release build: build/release/mixpaint_<version>_<arch>.deb
-package: DEPS = package
+package: MIXPAINT_DEPS = package
 package: build-release
 	cmake --build --preset release -j $(JOBS) --target package
 
