@@ -294,7 +294,7 @@ TEST(Edit, ClipboardThroughTheHost) {
       {"shift+insert pastes", K(Key::Insert, kModShift), "there", "hello there", "there", 1},
       {"paste takes the first line", K(V, kModCtrl), "one\r\ntwo", "hello one", "one\r\ntwo", 1},
       {"paste of the same text", K(V, kModCtrl), "world", "hello world", "world", 0},
-      {"paste of nothing deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
+      {"paste of the empty text deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
       {"ctrl+c under a Cyrillic layout", Chord(C, kModCtrl, "с"), "old", "hello world", "world", 0},
       {"ctrl+x under a Greek layout", Chord(X, kModCtrl, "χ"), "old", "hello ", "world", 1},
       {"ctrl+v under a Hebrew layout", Chord(V, kModCtrl, "ה"), "there", "hello there", "there", 1},
@@ -317,6 +317,36 @@ TEST(Edit, ClipboardThroughTheHost) {
   Apply(fx.f, {K(C, kModCtrl), K(X, kModCtrl)});
   EXPECT_EQ(fx.f.host.ClipboardText(), "kept");
   EXPECT_EQ(fx.edit->Text(), "abc");
+}
+
+// A clipboard or primary selection with no text to give (no owner, or an
+// owner that answers with none) is not the empty text: every way of pasting
+// leaves the text, the selection and the undo step as they were.
+TEST(Edit, APasteOfNoTextKeepsTheSelection) {
+  struct Case {
+    const char* what;
+    std::function<void(EditFixture&)> paste;
+  };
+  const Case cases[] = {
+      {"ctrl+v", [](EditFixture& fx) { fx.f.drive.KeyTap(KeyFromCode('V'), kModCtrl); }},
+      {"shift+insert", [](EditFixture& fx) { fx.f.drive.KeyTap(Key::Insert, kModShift); }},
+      {"a middle click", [](EditFixture& fx) { fx.Click(fx.XOf(3), 10, mbMiddle); }},
+  };
+  for (const Case& c : cases) {
+    EditFixture fx("hello");
+    fx.Select(5, 0);
+    fx.f.drive.Type("!");  // the step an undo takes back
+    fx.Select(1, 3);
+    fx.changes = 0;
+    c.paste(fx);
+    EXPECT_EQ(fx.edit->Text(), "hello!") << c.what;
+    EXPECT_EQ(fx.edit->SelStart(), 1) << c.what;
+    EXPECT_EQ(fx.edit->SelLength(), 3) << c.what;
+    EXPECT_EQ(fx.changes, 0) << c.what;
+    EXPECT_EQ(fx.f.host.Beeps(), 0) << c.what;
+    fx.f.drive.KeyTap(KeyFromCode('Z'), kModCtrl);
+    EXPECT_EQ(fx.edit->Text(), "hello") << c.what << ": the undo still takes back the typing";
+  }
 }
 
 TEST(Edit, UndoIsOneLevelAndASecondUndoRedoes) {

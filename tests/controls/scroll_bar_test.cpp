@@ -247,6 +247,70 @@ TEST(ScrollBarMouse, ReleaseWhileSnappedBackKeepsTheStart) {
   EXPECT_EQ(t.bar->Position(), 100);
 }
 
+// The program's three bars at every position, on either screen: a thumb
+// pressed at its middle and released there, after a move onto the same
+// pixel, or one pixel either way with no move between, has not been dragged.
+// With more positions than pixels the pixel alone stands for a neighbour too.
+TEST(ScrollBarMouse, ThumbPressedAndReleasedWhereItStandsStays) {
+  struct Bar {
+    const char* name;
+    int width;  // at 96 ppi
+  };
+  const Bar bars[] = {{"ScrollBar1", 209}, {"ScrollBar2", 209}, {"ScrollBar3", 217}};
+  struct Click {
+    const char* what;
+    bool moveFirst;  // a move reported on the press's own pixel
+    int releaseAlong;
+  };
+  const Click clicks[] = {{"in place", false, 0},
+                          {"after a move in place", true, 0},
+                          {"a pixel on", false, 1},
+                          {"a pixel back", false, -1}};
+  for (int ppi : {96, 144}) {
+    testing::FormFixture f(HeadlessSettings{.pixelsPerInch = ppi});
+    std::vector<TScrollBar*> made;
+    int changes = 0;
+    for (const Bar& b : bars) {
+      const int top = f.form->ScreenPixels(20 + 40 * static_cast<int>(made.size()));
+      auto* bar = f.Add<TScrollBar>(b.name, f.form->ScreenPixels(10), top,
+                                    f.form->ScreenPixels(b.width), f.form->ScreenPixels(25));
+      bar->SetMax(255);
+      bar->OnChange = [&changes](TObject*) { ++changes; };
+      made.push_back(bar);
+    }
+    f.Show();
+    for (TScrollBar* bar : made) {
+      for (int position = 0; position <= 255; ++position) {
+        for (const Click& c : clicks) {
+          bar->SetPosition(position);
+          changes = 0;
+          const TRect thumb = bar->Geometry().ThumbRect();
+          const TPoint middle =
+              f.ToWindow(*bar, {thumb.Left + thumb.Width() / 2, thumb.Top + thumb.Height() / 2});
+          f.drive.MoveTo(middle.X, middle.Y);
+          f.drive.Press(mbLeft);
+          HostEvent e;
+          e.x = middle.X;
+          e.y = middle.Y;
+          if (c.moveFirst) {
+            e.type = HostEvent::Type::MouseMove;
+            f.host.Post(e);
+          }
+          e.type = HostEvent::Type::MouseUp;
+          e.x += c.releaseAlong;
+          f.host.Post(e);
+          f.drive.Pump();
+          const std::string where = std::string(bar->Name()) + " at " + std::to_string(ppi) +
+                                    " ppi, position " + std::to_string(position) + ", " + c.what;
+          EXPECT_EQ(bar->Position(), position) << where;
+          EXPECT_EQ(changes, 0) << where;
+          EXPECT_EQ(f.form->CaptureControl(), nullptr) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
   BarFixture t;
   t.PressAt(8, 12);  // left arrow at Min

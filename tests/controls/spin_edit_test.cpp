@@ -134,6 +134,18 @@ TEST(SpinEdit, PasteAndCutAreNotFiltered) {
   EXPECT_EQ(s.changes, 2);
 }
 
+// No text on the clipboard or the primary selection pastes nothing: the
+// field's text and its selection from the start stay.
+TEST(SpinEdit, APasteOfNoTextKeepsTheSelection) {
+  SpinFixture s;
+  s.f.drive.KeyTap(KeyFromCode('V'), kModCtrl);
+  s.f.ClickOn(*s.spin, {3, 10}, mbMiddle);
+  EXPECT_EQ(s.spin->Text(), "0");
+  EXPECT_EQ(s.spin->SelStart(), 0);
+  EXPECT_EQ(s.spin->SelLength(), 1);
+  EXPECT_EQ(s.changes, 0);
+}
+
 // A middle click's paste goes through the filter typing does, with one beep
 // for what it leaves out; with the editor disabled it pastes nothing.
 TEST(SpinEdit, AMiddleClickPastesThePrimarySelectionFiltered) {
