@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace mp {
 
 BusWaker::BusWaker(int fd, std::uint32_t sdlEventType) : m_fd(fd), m_eventType(sdlEventType) {
@@ -21,12 +23,25 @@ BusWaker::~BusWaker() {
       m_stopping = true;
     }
     m_wake.notify_one();
-    const char stop = 0;
-    static_cast<void>(write(m_stopPipe[1], &stop, 1));
+    WakeToStop();
     m_thread.join();
   }
   for (const int end : m_stopPipe) {
     if (end >= 0) close(end);
+  }
+}
+
+// Wakes the watcher from its poll: one byte on the stop pipe or, should the
+// write fail, the pipe's hang-up once its write end is closed.
+void BusWaker::WakeToStop() {
+  const char stop = 0;
+  ssize_t written = 0;
+  do {
+    written = write(m_stopPipe[1], &stop, 1);
+  } while (written < 0 && errno == EINTR);
+  if (written != 1) {
+    close(m_stopPipe[1]);
+    m_stopPipe[1] = -1;
   }
 }
 
@@ -48,7 +63,7 @@ void BusWaker::Watch() {
     }
     pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;  // a signal: watch on
-    if ((fds[1].revents & POLLIN) != 0) return;
+    if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) return;
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     {
       const std::lock_guard<std::mutex> lock(m_mutex);

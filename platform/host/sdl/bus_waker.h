@@ -26,6 +26,7 @@ class BusWaker {
 
  private:
   void Watch();
+  void WakeToStop();
 
   int m_fd;
   std::uint32_t m_eventType;
