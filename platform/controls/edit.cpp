@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls/accessibles.h"
 #include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"

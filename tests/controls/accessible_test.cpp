@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/controls/accessibles.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/driver/headless_driver.h"
