@@ -30,10 +30,19 @@ BusWaker::~BusWaker() {
   }
 }
 
-void BusWaker::Served() {
+void BusWaker::Served(bool wantsWrite) {
   {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_armed) return;
+    const bool newlyWriting = wantsWrite && !m_wantsWrite;
+    m_wantsWrite = wantsWrite;
+    if (m_armed) {
+      // The watch sleeps for reading only: it looks again, for writing too.
+      if (newlyWriting && m_stopPipe[1] >= 0) {
+        const char again = 1;
+        static_cast<void>(write(m_stopPipe[1], &again, 1));
+      }
+      return;
+    }
     m_armed = true;
   }
   m_wake.notify_one();
@@ -41,15 +50,22 @@ void BusWaker::Served() {
 
 void BusWaker::Watch() {
   for (;;) {
+    short events = POLLIN;
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_wake.wait(lock, [this] { return m_armed || m_stopping; });
       if (m_stopping) return;
+      if (m_wantsWrite) events |= POLLOUT;
     }
-    pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{m_fd, events, 0}, {m_stopPipe[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;  // a signal: watch on
-    if ((fds[1].revents & POLLIN) != 0) return;
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if ((fds[1].revents & POLLIN) != 0) {
+      char why = 0;
+      static_cast<void>(read(m_stopPipe[0], &why, 1));
+      if (why == 0) return;  // stopping
+      continue;              // to look again with what the host wants now
+    }
+    if ((fds[0].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)) == 0) continue;
     {
       const std::lock_guard<std::mutex> lock(m_mutex);
       m_armed = false;

@@ -1,6 +1,6 @@
 // Wakes SDL's wait when a connection SDL knows nothing of (the accessibility
-// bus) has something to read, where the host cannot wait on both itself (the
-// X connection is waited on directly, everywhere else SDL waits). A thread
+// bus) has something to read, or takes output again that waited for it, where the host cannot wait
+// on both itself (the X connection is waited on directly, everywhere else SDL waits). A thread
 // sleeps in poll on the connection and posts one SDL event when it becomes
 // readable, then sleeps until the host has served it: it never wakes while
 // nothing happens.
@@ -21,8 +21,9 @@ class BusWaker {
   BusWaker(const BusWaker&) = delete;
   BusWaker& operator=(const BusWaker&) = delete;
 
-  // The host read what was there: watch the connection again.
-  void Served();
+  // The host read what was there: watch the connection again, for writing
+  // too where output waits.
+  void Served(bool wantsWrite);
 
  private:
   void Watch();
@@ -33,6 +34,7 @@ class BusWaker {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   bool m_armed = true;
+  bool m_wantsWrite = true;  // the greeting goes out first
   bool m_stopping = false;
   std::thread m_thread;
 };
