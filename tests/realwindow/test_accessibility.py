@@ -34,7 +34,9 @@ def bus_call(*args):
                           capture_output=True, text=True, timeout=harness.TIMEOUT)
 
 
-class Accessibility(harness.RealWindowTest):
+class AccessibilityBus(harness.RealWindowTest):
+    """A session with the accessibility bus running and accessibility on."""
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -77,6 +79,8 @@ class Accessibility(harness.RealWindowTest):
             return None
         return harness.wait_until(found, "mixpaint on the accessibility bus")
 
+
+class Accessibility(AccessibilityBus):
     def test_tree_values_click_and_focus(self):
         import pyatspi
         s = self.session()

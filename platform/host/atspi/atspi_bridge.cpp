@@ -1,6 +1,7 @@
 #include "platform/host/atspi/atspi_bridge.h"
 
 #include <dbus/dbus.h>
+#include <poll.h>
 
 #include <utility>
 
@@ -219,7 +220,9 @@ bool AtspiBridge::WantsWrite() const {
 
 bool AtspiBridge::Serve() {
   m_served = false;
-  if (m_fd < 0) return false;
+  // What a key's wait served changed the window too.
+  const bool servedBefore = std::exchange(m_servedWhileWaiting, false);
+  if (m_fd < 0) return servedBefore;
   m_watches->Handle();
   if (!dbus_connection_get_is_connected(m_connection)) {
     // The accessibility bus went away: nothing more to wait on or to tell.
@@ -232,7 +235,7 @@ bool AtspiBridge::Serve() {
   // Requests answered may have filled the queue: a bus that takes nothing
   // for long is given up here too.
   if (m_fd >= 0 && dbus_connection_get_outgoing_size(m_connection) > kRoutineBound) Room(true);
-  return m_served;
+  return m_served || servedBefore;
 }
 
 bool AtspiBridge::Hear(DBusMessage* message) {
@@ -264,32 +267,47 @@ bool AtspiBridge::KeyConsumed(const KeyStroke& key) {
   // A bus that does not take what is queued would not take the key either.
   if (dbus_connection_get_outgoing_size(m_connection) > kRoutineBound) return false;
   for (int shape = 0; shape < 2; ++shape) {
-    DBusMessage* call = KeyEventCall(key, m_wideKeyEvent);
-    if (call == nullptr) return false;
-    DBusError error;
-    dbus_error_init(&error);
-    // libdbus keeps every other message that comes meanwhile for Serve.
-    DBusMessage* reply =
-        dbus_connection_send_with_reply_and_block(m_connection, call, kKeyWaitMs, &error);
-    dbus_message_unref(call);
-    if (reply != nullptr) {
-      dbus_bool_t consumed = FALSE;
-      if (!dbus_message_get_args(reply, nullptr, DBUS_TYPE_BOOLEAN, &consumed, DBUS_TYPE_INVALID)) {
-        consumed = FALSE;
-      }
-      dbus_message_unref(reply);
-      return consumed != FALSE;
+    DBusMessage* reply = WaitForRegistry(KeyEventCall(key, m_wideKeyEvent));
+    if (reply == nullptr) return false;
+    dbus_bool_t consumed = FALSE;
+    const bool otherShape = dbus_message_is_error(reply, DBUS_ERROR_INVALID_ARGS) != FALSE;
+    if (!dbus_message_get_args(reply, nullptr, DBUS_TYPE_BOOLEAN, &consumed, DBUS_TYPE_INVALID)) {
+      consumed = FALSE;
     }
-    const bool otherShape = dbus_error_has_name(&error, DBUS_ERROR_INVALID_ARGS) != FALSE;
-    if (dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) != FALSE ||
-        dbus_error_has_name(&error, DBUS_ERROR_TIMEOUT) != FALSE) {
-      m_registryLate = true;
-    }
-    dbus_error_free(&error);
-    if (!otherShape) return false;
+    dbus_message_unref(reply);
+    if (!otherShape) return consumed != FALSE;
     m_wideKeyEvent = !m_wideKeyEvent;
   }
   return false;
+}
+
+DBusMessage* AtspiBridge::WaitForRegistry(DBusMessage* call) {
+  DBusPendingCall* pending = SendInBackground(m_connection, call);
+  if (pending == nullptr) return nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kKeyWaitMs);
+  for (;;) {
+    // The screen reader may ask about the window before it answers (what
+    // is focused, its text): those requests are served meanwhile.
+    m_watches->Handle();
+    if (!dbus_connection_get_is_connected(m_connection)) {
+      Forget(pending);
+      GiveUp();
+      return nullptr;
+    }
+    while (dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) {
+    }
+    m_servedWhileWaiting = m_servedWhileWaiting || m_served;
+    if (DBusMessage* reply = ReplyIfHere(pending)) return reply;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fd{m_fd, static_cast<short>(WantsWrite() ? POLLIN | POLLOUT : POLLIN), 0};
+    static_cast<void>(poll(&fd, 1, static_cast<int>(left.count())));  // a signal: look again
+  }
+  Forget(pending);
+  // No key waits again until the bus is heard from (Hear).
+  m_registryLate = true;
+  return nullptr;
 }
 
 bool AtspiBridge::Room(bool essential) {

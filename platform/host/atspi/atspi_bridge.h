@@ -15,8 +15,10 @@
 //   delivered, so the bus is moving);
 // - a queue over kRoutineBound for kStuckAfter, or the bus gone, ends the
 //   bridge: the connection is closed and the program goes on without it;
-// - a key is handed to the registry with a wait of at most kKeyWaitMs, and
-//   only while the bus has been heard from since the last key it let wait.
+// - a key is handed to the registry with a wait of at most kKeyWaitMs
+//   (requests are served meanwhile: a screen reader asks about the window
+//   before it answers), and only while the bus has been heard from since
+//   the last key it let wait.
 #pragma once
 
 #include <chrono>
@@ -94,6 +96,9 @@ class AtspiBridge final : public AccessibilityBridge {
   void TakeReplies();
   void Greeted(DBusMessage* reply);
   void Embedded(DBusMessage* reply);
+  // Sends `call` (taking it) and waits for its reply at most kKeyWaitMs,
+  // serving requests meanwhile; nullptr when none came in time.
+  DBusMessage* WaitForRegistry(DBusMessage* call);
   // Whether an event may be queued now (see the bounds above); gives the
   // bridge up when the bus has not taken its queue for too long.
   bool Room(bool essential);
@@ -138,6 +143,7 @@ class AtspiBridge final : public AccessibilityBridge {
   std::string m_desktopPath;
   std::int32_t m_appId = 0;
   bool m_served = false;
+  bool m_servedWhileWaiting = false;
   std::unordered_map<const AccessibleNode*, std::string> m_paths;
   std::unordered_map<std::string, AccessibleNode*> m_nodes;
   unsigned m_nextId = 1;
