@@ -4,6 +4,7 @@
 // events announced, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -169,6 +170,36 @@ TEST_F(ProgramAccessibility, SettingAndClickingActAsTheUserWould) {
   EXPECT_TRUE(edit.ReplaceText(0, 1, U""));
   EXPECT_EQ(Form1->Edit3->Text(), "b255");
   EXPECT_EQ(edit.Caret(), 0);
+}
+
+TEST_F(ProgramAccessibility, ATextPutInFromOutsideIsOneEditFilteredAsAPaste) {
+  // A long text is one change, told once: one deletion of the old text, one
+  // insertion of the new, one caret move.
+  AccessibleNode& edit = Of(Form1->Edit1);
+  const std::u32string longText(100000, U'x');
+  EXPECT_TRUE(edit.ReplaceText(0, 0, U"old"));
+  bridge.heard.clear();
+  EXPECT_TRUE(edit.ReplaceText(0, 3, longText));
+  EXPECT_EQ(edit.Text(), longText);
+  // (Selecting the old text first moves the caret on its own.)
+  ASSERT_GE(bridge.heard.size(), 3U);
+  const std::vector<std::string> edited(bridge.heard.end() - 3, bridge.heard.end());
+  EXPECT_EQ(edited[0], "delete Colour swatch 0 old");
+  EXPECT_EQ(edited[1], "insert Colour swatch 0 " + std::string(100000, 'x'));
+  EXPECT_EQ(edited[2], "caret Colour swatch 100000 ");
+  EXPECT_EQ(std::count_if(bridge.heard.begin(), bridge.heard.end(),
+                          [](const std::string& h) { return h.rfind("caret", 0) != 0; }),
+            2);
+  // In the middle, and only the first line of it.
+  EXPECT_TRUE(edit.ReplaceText(1, 99999, U"ab\ncd"));
+  EXPECT_EQ(edit.Text(), U"xabx");
+
+  // The spin field keeps what it would keep pasted: the digits, or nothing.
+  AccessibleNode& spin = Of(Form1->SpinEdit1);
+  EXPECT_TRUE(spin.ReplaceText(0, static_cast<int>(spin.Text().size()), U"4a2"));
+  EXPECT_EQ(spin.Text(), U"42");
+  spin.ReplaceText(0, 2, U"abc");
+  EXPECT_EQ(spin.Text(), U"42");
 }
 
 TEST_F(ProgramAccessibility, EventsComeInTheOrderAListenerExpects) {

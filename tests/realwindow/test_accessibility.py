@@ -146,6 +146,18 @@ class Accessibility(AccessibilityBus):
                                        ("object:state-changed:focused", "Red", 1)])
         self.assertTrue(red.getState().contains(pyatspi.STATE_FOCUSED))
 
+    def test_set_text_contents_answers_whether_it_took(self):
+        """SetTextContents answers whether the text is now the one asked for:
+        the spin field refuses letters and takes digits."""
+        s = self.session()
+        s.start_program(self.mixpaint)
+        spin = next(c for c in self.find_app(s)[0] if c.name == "Pen width")
+        editable = spin.queryEditableText()
+        self.assertFalse(editable.setTextContents("abc"))
+        self.assertEqual(spin.queryText().getText(0, -1), "0")
+        self.assertTrue(editable.setTextContents("12"))
+        self.assertEqual(spin.queryText().getText(0, -1), "12")
+
     def test_extents_at_a_scale_with_the_window_scrolled(self):
         """At 144 dpi the window scrolls its controls; after three notches
         of the wheel over its background every control's extents are its
