@@ -117,7 +117,7 @@ TEST(KeystrokeListeners, AKeyIsAskedAboutOnlyWhereAListenerWantsIt) {
   }
   struct Case {
     KeyStroke key;
-    bool wanted;
+    bool wanted = false;
   };
   const Case cases[] = {
       {Key('a', 38, 0), true},

@@ -50,8 +50,8 @@ class AtspiBridge final : public AccessibilityBridge {
   // the bus cannot be reached.
   static std::unique_ptr<AtspiBridge> Start(AccessibleNode& application, ClientOrigin origin);
 
-  static constexpr long kRoutineBound = 64 * 1024;
-  static constexpr long kEssentialBound = 256 * 1024;
+  static constexpr long kRoutineBound = 64L * 1024;
+  static constexpr long kEssentialBound = 256L * 1024;
   static constexpr std::chrono::seconds kStuckAfter{5};
   // A screen reader answers a key in milliseconds; a wait this long is
   // felt once, and then no key waits until the bus speaks again.

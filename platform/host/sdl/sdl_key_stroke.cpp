@@ -19,8 +19,8 @@ constexpr std::uint32_t kMod4Mask = 1U << 6;  // Super
 constexpr std::uint32_t kMod5Mask = 1U << 7;  // AltGr
 
 struct KeyRow {
-  SDL_Keycode sym;
-  std::uint32_t keysym;
+  SDL_Keycode sym = 0;
+  std::uint32_t keysym = 0;
   std::uint32_t modifier = 0;  // the bit a modifier key holds
 };
 
