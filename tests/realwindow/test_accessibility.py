@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 import harness
 
@@ -43,8 +44,12 @@ class AccessibilityBus(harness.RealWindowTest):
         # One accessibility bus for the whole run: pyatspi stays connected
         # to the first one it finds. The switch below would otherwise be
         # stored in the user's own settings, outliving the test.
+        # Its socket goes into a runtime folder of the run's own: in the
+        # user's (or ~/.cache without one) runs started at once would share it.
+        cls.runtime = tempfile.mkdtemp(prefix="mixpaint-a11y-")
         cls.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
-                                        env=dict(os.environ, GSETTINGS_BACKEND="memory"),
+                                        env=dict(os.environ, GSETTINGS_BACKEND="memory",
+                                                 XDG_RUNTIME_DIR=cls.runtime),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         harness.wait_until(lambda: "true" in bus_call(
             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
@@ -56,6 +61,7 @@ class AccessibilityBus(harness.RealWindowTest):
     @classmethod
     def tearDownClass(cls):
         harness.stop(cls.launcher)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
         super().tearDownClass()
 
     def pump_until(self, condition, what):

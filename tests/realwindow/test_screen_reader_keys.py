@@ -51,13 +51,14 @@ class ScreenReaderKeys(AccessibilityBus):
         # The spin field has the focus, its "0" selected: 5 replaces it, the
         # consumed 7 does nothing, 8 follows.
         self.type_keys(s, "5", "7", "8")
-        self.pump_until(lambda: text(spin) == "58", "the spin field to read 58")
+        releases = lambda: [h[1] for h in heard if h[0] == KEY_RELEASE]  # noqa: E731
+        self.pump_until(lambda: text(spin) == "58" and len(releases()) == 3,
+                        "the spin field to read 58, the last key released")
         presses = [h for h in heard if h[0] == KEY_PRESS]
         self.assertEqual([h[1] for h in presses], ["5", "7", "8"])
         self.assertEqual([h[2] for h in presses], [ord("5"), ord("7"), ord("8")])
         self.assertTrue(all(h[3] > 8 and h[4] == 0 and h[5] for h in presses), presses)
-        releases = [h[1] for h in heard if h[0] == KEY_RELEASE]
-        self.assertEqual(releases, ["5", "7", "8"])
+        self.assertEqual(releases(), ["5", "7", "8"])
 
         # An edit box, with Shift: the listener hears the capital letter with
         # Shift held, the Shift key itself by its name, and a key without
