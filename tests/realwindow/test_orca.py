@@ -2,7 +2,7 @@
 user meets it: under Xvfb and openbox, with the accessibility bus on and
 Orca's speech and braille off, what Orca would speak is read from its debug
 log. Tab names each control as it takes the focus, typed characters are
-echoed, Home and Right in an edit box speak the character reached, "where
+echoed, Home, Right and Left in an edit box speak the character reached, "where
 am I" (KP_Enter) speaks the focused button and does not click it, and the
 button still clicks from the keyboard. Skipped where Orca, at-spi2-core or
 pyatspi is missing."""
@@ -108,6 +108,7 @@ class Orca(AccessibilityBus):
         press(["b"], "b", "b echoed")
         press(["Home"], "a", "Home speaking the first character")
         press(["Right"], "b", "Right speaking the next character")
+        press(["Left"], "a", "Left speaking the character before")
         press(["Tab"], "цвет push button.", "the button named")
 
         swatch = lambda: s.screenshot().pixel(*s.to_screen(  # noqa: E731
