@@ -1,7 +1,7 @@
 """The accessibility bus misbehaving never holds the window: a bus that
-accepts the connection and never answers, and the desktop's bus stopped
-while the program runs, leave the window answering clicks and SIGTERM
-ending the program; a program file name that is not UTF-8 reaches
+accepts the connection and never answers, the desktop's bus stopped while
+the program runs and a bus gone leave the window answering clicks and
+SIGTERM ending the program; a program file name that is not UTF-8 reaches
 assistive technology with U+FFFD in its place. Skipped where at-spi2-core
 or pyatspi is missing."""
 
@@ -80,6 +80,26 @@ class AccessibilityBusFaults(AccessibilityBus):
             s.env, AT_SPI_BUS_ADDRESS="unix:path=" + bus.path))
         s.window = harness.wait_until(s._find_window, "the window to be shown", timeout=PROMPT)
         harness.wait_until(lambda: bus.accepted, "mixpaint to connect to the bus")
+        self.assert_answers_and_ends(s)
+
+    def test_a_bus_of_its_own_gone_while_running(self):
+        """A bus daemon of the test's own, ended once the program has joined
+        it: the program gives the bus up and goes on."""
+        s = self.session()
+        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                   "--address=unix:dir=" + s.tmp],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(daemon.stdout.close)
+        self.addCleanup(harness.stop, daemon)
+        address = daemon.stdout.readline().strip()
+        s.start_program(self.mixpaint, env={"AT_SPI_BUS_ADDRESS": address})
+        # Joined: the program has a name on the bus besides the daemon's own.
+        names = lambda: subprocess.run(  # noqa: E731
+            ["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+             "/", "org.freedesktop.DBus.ListNames"], capture_output=True, text=True).stdout
+        harness.wait_until(lambda: names().count('string ":') >= 2, "mixpaint to join the bus")
+        daemon.kill()
+        daemon.wait()
         self.assert_answers_and_ends(s)
 
     def test_the_bus_stopped_while_running(self):
