@@ -11,6 +11,7 @@ import signal
 import socket
 import subprocess
 import threading
+import time
 
 import harness
 import test_accessibility
@@ -82,24 +83,47 @@ class AccessibilityBusFaults(AccessibilityBus):
         harness.wait_until(lambda: bus.accepted, "mixpaint to connect to the bus")
         self.assert_answers_and_ends(s)
 
-    def test_a_bus_of_its_own_gone_while_running(self):
-        """A bus daemon of the test's own, ended once the program has joined
-        it: the program gives the bus up and goes on."""
-        s = self.session()
+    def bus_of_its_own(self, session):
+        """A bus daemon of the test's own, the program joined to it: the
+        daemon and a function listing the names on it."""
         daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                   "--address=unix:dir=" + s.tmp],
+                                   "--address=unix:dir=" + session.tmp],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.addCleanup(daemon.stdout.close)
         self.addCleanup(harness.stop, daemon)
         address = daemon.stdout.readline().strip()
-        s.start_program(self.mixpaint, env={"AT_SPI_BUS_ADDRESS": address})
-        # Joined: the program has a name on the bus besides the daemon's own.
-        names = lambda: subprocess.run(  # noqa: E731
-            ["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
-             "/", "org.freedesktop.DBus.ListNames"], capture_output=True, text=True).stdout
-        harness.wait_until(lambda: names().count('string ":') >= 2, "mixpaint to join the bus")
+        session.start_program(self.mixpaint, env={"AT_SPI_BUS_ADDRESS": address})
+
+        def names():
+            return subprocess.run(
+                ["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/", "org.freedesktop.DBus.ListNames"],
+                capture_output=True, text=True, timeout=harness.TIMEOUT).stdout.count('string ":')
+        # The unique names: the program's and dbus-send's own.
+        harness.wait_until(lambda: names() == 2, "mixpaint to join the bus")
+        return daemon, names
+
+    def test_a_bus_gone_while_running(self):
+        s = self.session()
+        daemon, _ = self.bus_of_its_own(s)
         daemon.kill()
         daemon.wait()
+        self.assert_answers_and_ends(s)
+
+    def test_a_bus_stuck_for_long_is_given_up(self):
+        """A bus that takes nothing of what the program has queued for longer
+        than the bridge waits (AtspiBridge::kStuckAfter, 5 s) is left: once it
+        goes on, the program is no longer on it."""
+        s = self.session()
+        daemon, names = self.bus_of_its_own(s)
+        os.kill(daemon.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, daemon.pid, signal.SIGCONT)
+        self.click_red_arrow(s, 1000)  # far more events than the socket holds
+        self.click_red_arrow(s, 500, right=False)
+        time.sleep(6)  # past the bridge's bound, not a measurement
+        self.click_red_arrow(s, 1)
+        os.kill(daemon.pid, signal.SIGCONT)
+        harness.wait_until(lambda: names() == 1, "mixpaint to leave the bus")
         self.assert_answers_and_ends(s)
 
     def test_the_bus_stopped_while_running(self):
