@@ -41,6 +41,9 @@ class FormScrollBars {
   // A bar's parts in client coordinates; a hidden bar has no room for any.
   [[nodiscard]] ScrollGeometry Geometry(Axis axis) const;
 
+  // Sets a bar's position, held within its range.
+  void MoveTo(Axis axis, int position);
+
   void Paint(Painter& painter) const;
 
   // The left button's press on a bar and its release, and the pointer's
@@ -63,7 +66,6 @@ class FormScrollBars {
   [[nodiscard]] const ScrollBarMouse& MouseOf(Axis axis) const;
   [[nodiscard]] TRect BarRect(Axis axis) const;
   [[nodiscard]] ScrollRange RangeOf(Axis axis) const;
-  void MoveTo(Axis axis, int position);
   void Invalidate(const TRect& client) const;
 
   const TControl& m_owner;

@@ -170,6 +170,14 @@ TEST_F(ProgramAccessibility, SettingAndClickingActAsTheUserWould) {
   EXPECT_TRUE(edit.ReplaceText(0, 1, U""));
   EXPECT_EQ(Form1->Edit3->Text(), "b255");
   EXPECT_EQ(edit.Caret(), 0);
+
+  // Grabbing the focus moves it where a user could put it, and only there.
+  EXPECT_TRUE(Of(Form1->Edit2).GrabFocus());
+  EXPECT_TRUE(Form1->Edit2->Focused());
+  EXPECT_FALSE(Of(Form1->Image1).GrabFocus());  // takes no focus
+  Form1->Edit4->SetEnabled(false);
+  EXPECT_FALSE(Of(Form1->Edit4).GrabFocus());  // disabled
+  EXPECT_TRUE(Form1->Edit2->Focused());
 }
 
 TEST_F(ProgramAccessibility, ATextPutInFromOutsideIsOneEditFilteredAsAPaste) {
@@ -222,6 +230,14 @@ TEST_F(ProgramAccessibility, EventsComeInTheOrderAListenerExpects) {
   const std::vector<std::string> typed = {"blur Red", "focus Green value", "insert Green value 0 7",
                                           "caret Green value 1 "};
   EXPECT_EQ(bridge.heard, typed);
+
+  // A character typed inside the text is one insertion at its place.
+  drive->Type("12");
+  drive->KeyTap(Key::Left);
+  bridge.heard.clear();
+  drive->Type("x");
+  const std::vector<std::string> inside = {"insert Green value 2 x", "caret Green value 3 "};
+  EXPECT_EQ(bridge.heard, inside);
 
   app.reset();
   EXPECT_TRUE(bridge.detached);

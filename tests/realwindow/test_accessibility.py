@@ -54,9 +54,11 @@ class AccessibilityBus(harness.RealWindowTest):
         harness.wait_until(lambda: "true" in bus_call(
             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
             "string:org.a11y.Bus").stdout, "the accessibility bus")
-        # What a desktop's accessibility switch does.
-        bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+        # What a desktop does when its screen reader runs: both switches on.
+        for switch in ("IsEnabled", "ScreenReaderEnabled"):
+            bus_call("--dest=org.a11y.Bus", "/org/a11y/bus",
+                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                     "string:" + switch, "variant:boolean:true")
 
     @classmethod
     def tearDownClass(cls):
@@ -113,6 +115,11 @@ class Accessibility(AccessibilityBus):
         self.assertTrue(image.description)
         self.assertTrue(spin.getState().contains(pyatspi.STATE_FOCUSED))
         self.assertEqual(spin.queryText().getText(0, -1), "0")
+        self.assertEqual(spin.queryText().getText(0, 0), "")  # an empty range is no text
+        # Cutting and pasting are the user's, through the keyboard: refused, not unknown.
+        editable = swatch.queryEditableText()
+        self.assertFalse(editable.cutText(0, 1))
+        self.assertFalse(editable.pasteText(0))
 
         # Every control starts inside the window's client area on the screen
         # (the surface runs on below it, where the window scrolls).
