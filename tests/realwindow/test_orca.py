@@ -78,8 +78,6 @@ class Orca(AccessibilityBus):
     def test_orca_speaks_the_window_and_keeps_its_own_keys(self):
         if shutil.which("orca") is None:
             self.skipTest("orca is not installed")
-        bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                 "string:org.a11y.Status", "string:ScreenReaderEnabled", "variant:boolean:true")
         s = self.session(openbox_config=harness.OPENBOX_PLAIN)
         log = OrcaLog()
         self.addCleanup(log.close)
