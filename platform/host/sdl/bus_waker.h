@@ -1,9 +1,9 @@
 // Wakes SDL's wait when a connection SDL knows nothing of (the accessibility
-// bus) has something to read, or takes output again that waited for it, where the host cannot wait
-// on both itself (the X connection is waited on directly, everywhere else SDL waits). A thread
-// sleeps in poll on the connection and posts one SDL event when it becomes
-// readable, then sleeps until the host has served it: it never wakes while
-// nothing happens.
+// bus) has something to read, or can take output that waits for it, where
+// the host cannot wait on both itself (the X connection is waited on
+// directly, everywhere else SDL waits). A thread sleeps in poll on the
+// connection and posts one SDL event when it becomes ready, then sleeps
+// until the host has served it: it never wakes while nothing happens.
 #pragma once
 
 #include <condition_variable>
@@ -30,6 +30,7 @@ class BusWaker {
 
   int m_fd;
   std::uint32_t m_eventType;
+  // A byte 0 stops the watch; 1 has it poll again for what the host wants now.
   int m_stopPipe[2] = {-1, -1};
   std::mutex m_mutex;
   std::condition_variable m_wake;
