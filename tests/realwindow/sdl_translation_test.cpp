@@ -345,8 +345,9 @@ TEST(SdlKeyStroke, KeysAsXWouldReportThemWithoutAnXConnection) {
       {SDL_KEYDOWN, SDLK_a, KMOD_LCTRL, 'a', 4, ""},  // a command types nothing
       {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0xff0d, 0, ""},
       {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NONE, 0xff8d, 0, ""},
-      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NONE, 0xff97, 0, ""},    // KP_Up
-      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NUM, 0xffb8, 0x10, ""},  // KP_8
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NONE, 0xff97, 0, ""},     // KP_Up
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NUM, 0xffb8, 0x10, "8"},  // KP_8
+      {SDL_KEYDOWN, SDLK_KP_PLUS, KMOD_NONE, 0xffab, 0, "+"},
       {SDL_KEYDOWN, SDLK_INSERT, KMOD_NONE, 0xff63, 0, ""},
       {SDL_KEYDOWN, 0x444, KMOD_NONE, 0x1000444, 0, "ф"},  // a Cyrillic layout
       // A modifier key's own bit: not yet held going down, still held coming up.

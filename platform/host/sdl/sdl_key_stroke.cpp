@@ -104,6 +104,16 @@ bool IsLetter(std::uint32_t keysym) {
 // with Control or Alt, which make it a command.
 std::string TypedText(std::uint32_t keysym, std::uint32_t modifiers) {
   if ((modifiers & (kControlMask | kMod1Mask)) != 0) return {};
+  // The keypad's digits and signs type what they show.
+  if (keysym >= 0xffb0 && keysym <= 0xffb9)
+    return std::string(1, static_cast<char>('0' + (keysym - 0xffb0)));
+  switch (keysym) {
+    case 0xffaa: return "*";
+    case 0xffab: return "+";
+    case 0xffad: return "-";
+    case 0xffaf: return "/";
+    default: break;
+  }
   const bool character = (keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff) ||
                          (keysym >= 0x01000100 && keysym <= 0x0110ffff);
   return character ? KeysymName(keysym) : std::string();
