@@ -363,6 +363,7 @@ void TEdit::FocusChanged(bool focused, FocusReason reason) {
     if (m_autoSelect && selectAll) m_buffer.Select(0, m_buffer.Length());
     ScrollToCaret();
     m_caret.Restart();
+    AnnounceChange();  // the selection, after the focus it follows
   } else {
     m_selecting = false;
     m_caret.Stop();

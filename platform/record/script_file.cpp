@@ -95,7 +95,7 @@ int ScriptFile::WriteWhole(std::string_view text) noexcept {
       text.remove_prefix(put.size());
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EINTR) continue;
     const int error = n < 0 ? errno : EIO;
     // A line that went in part is taken back (where the file can be cut:
     // a pipe's reader has it already).

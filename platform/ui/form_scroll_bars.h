@@ -60,6 +60,12 @@ class FormScrollBars {
   // The press ends without a release (the capture is gone).
   void Cancel();
 
+  // Scrolls the least that brings `client` (a rectangle in client
+  // coordinates as they stand) into the view, on each axis with a bar.
+  // What is longer than the view shows its start: its left or top edge at
+  // the view's. Returns whether anything scrolled.
+  bool ScrollIntoView(const TRect& client);
+
  private:
   [[nodiscard]] ScrollBarMouse::Owner OwnerOf(Axis axis);
   [[nodiscard]] ScrollBarMouse& MouseOf(Axis axis);

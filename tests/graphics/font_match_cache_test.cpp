@@ -124,8 +124,9 @@ TEST_F(FontMatchCacheTest, TheUsersFontconfigFilesCountWhereFontconfigWouldReadT
     } else {
       setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
     }
-    FontMatchCache(CachePath())
-        .Keep("MS Sans Serif", fsBold, m_match, MatchDependencies(FcConfigGetCurrent()));
+    FcConfig* config = FcConfigCreate();  // the user's files count even with no others
+    FontMatchCache(CachePath()).Keep("MS Sans Serif", fsBold, m_match, MatchDependencies(config));
+    FcConfigDestroy(config);
     ASSERT_EQ(FontMatchCache(CachePath()).Find("MS Sans Serif", fsBold), m_match);
     fs::create_directories(c.written.parent_path());
     Write(c.written, "<fontconfig/>");
