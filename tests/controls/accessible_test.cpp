@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -198,15 +199,16 @@ TEST_F(ProgramAccessibility, ATextPutInFromOutsideIsOneEditFilteredAsAPaste) {
   bridge.heard.clear();
   EXPECT_TRUE(edit.ReplaceText(0, 3, longText));
   EXPECT_EQ(edit.Text(), longText);
-  // (Selecting the old text first moves the caret on its own.)
-  ASSERT_GE(bridge.heard.size(), 3U);
-  const std::vector<std::string> edited(bridge.heard.end() - 3, bridge.heard.end());
-  EXPECT_EQ(edited[0], "delete Colour swatch 0 old");
-  EXPECT_EQ(edited[1], "insert Colour swatch 0 " + std::string(100000, 'x'));
-  EXPECT_EQ(edited[2], "caret Colour swatch 100000 ");
-  EXPECT_EQ(std::count_if(bridge.heard.begin(), bridge.heard.end(),
-                          [](const std::string& h) { return h.rfind("caret", 0) != 0; }),
-            2);
+  // (Selecting the old text first moves the caret and the selection on
+  // their own.)
+  std::vector<std::string> edits;
+  std::copy_if(
+      bridge.heard.begin(), bridge.heard.end(), std::back_inserter(edits),
+      [](const std::string& h) { return h.rfind("insert", 0) == 0 || h.rfind("delete", 0) == 0; });
+  ASSERT_EQ(edits.size(), 2U);
+  EXPECT_EQ(edits[0], "delete Colour swatch 0 old");
+  EXPECT_TRUE(edits[1] == "insert Colour swatch 0 " + std::string(100000, 'x'));
+  EXPECT_EQ(bridge.heard.back(), "caret Colour swatch 100000 ");
   // In the middle, and only the first line of it.
   EXPECT_TRUE(edit.ReplaceText(1, 99999, U"ab\ncd"));
   EXPECT_EQ(edit.Text(), U"xabx");
