@@ -109,8 +109,10 @@ class TEdit : public TWinControl {
   void CutToClipboard();
   void PasteFromClipboard();
   void PastePrimaryAt(int x);
-  // The first line of `text` in place of the selection.
+  // The first line of `text` in place of the selection, as one edit; with
+  // `filtered`, without the characters the control refuses (one beep).
   void PasteLine(const std::string& text, bool filtered);
+  void PasteLine(std::u32string_view text, bool filtered);
   // The user's selection becomes the primary selection.
   void OfferPrimary() const;
   void UndoLast();

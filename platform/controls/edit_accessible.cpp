@@ -101,12 +101,9 @@ bool TEditAccessible::TextEditable() const {
 bool TEditAccessible::ReplaceText(int start, int end, const std::u32string& with) {
   if (!TextEditable()) return false;
   SetSelection(start, end);
-  if (with.empty()) {
-    if (Selection().first == Selection().second) return true;
-    Type(U"\b");
-  } else {
-    Type(with);
-  }
+  // One edit, filtered as a middle click's paste is: one change told, at a
+  // cost in the length of the text, whatever its length.
+  Act([this, &with] { m_edit.PasteLine(std::u32string_view(with), true); });
   return true;
 }
 
