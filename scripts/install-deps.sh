@@ -23,7 +23,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
   xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm imagemagick sway grim
   desktop-file-utils appstream mandoc man-db lintian python3 locales fontconfig
-  dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 )
 package_packages=(dpkg-dev file binutils)
 bench_packages=(libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strace dbus-x11)

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
 
@@ -189,8 +190,9 @@ class WaylandSession:
 
 
 class Wayland(harness.RealWindowTest):
-    def start(self):
-        """A compositor with mixpaint's window in it; the session and the window's node."""
+    def start(self, *env):
+        """A compositor with mixpaint's window in it (`env`: NAME=VALUE more);
+        the session and the window's node."""
         s = WaylandSession()
         self.addCleanup(s.close)
         # In a sanitizer build, no leak check here: SDL's Wayland driver and
@@ -198,8 +200,8 @@ class Wayland(harness.RealWindowTest):
         # that nothing frees and that no suppression can name. The X11 tests
         # check the program's own.
         asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0") if o)
-        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan,
-                           s.reachable(self.mixpaint)], "mixpaint")
+        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan] + list(env) +
+                          [s.reachable(self.mixpaint)], "mixpaint")
 
         def shown():
             if program.poll() is not None:
@@ -237,6 +239,26 @@ class Wayland(harness.RealWindowTest):
         self.assertEqual(window["shell"], "xdg_shell")
         self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
         # The compositor's close, as from its frame's button, ends the program.
+        s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
+        self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
+
+    def test_an_accessibility_bus_that_never_answers(self):
+        """Where SDL waits, a thread wakes it for the accessibility bus: a bus
+        that takes the connection and never answers holds nothing up."""
+        folder = tempfile.mkdtemp(prefix="mixpaint-silent-bus-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        os.chmod(folder, 0o755)  # the program may run as another user
+        path = os.path.join(folder, "bus")
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(silent.close)
+        silent.bind(path)
+        os.chmod(path, 0o777)
+        silent.listen(4)
+        silent.settimeout(harness.TIMEOUT)
+        s, _ = self.start("AT_SPI_BUS_ADDRESS=unix:path=" + path)
+        connection, _ = silent.accept()
+        self.addCleanup(connection.close)
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
         s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
         self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
 
