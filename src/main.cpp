@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
   std::string fontFile;  // known once the window is built, before any input
   std::unique_ptr<mp::RecordingHost> recorder;
   if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
-    if (std::FILE* out = mp::RecordingHost::OpenScript(file, stderr)) {
+    if (std::unique_ptr<mp::ScriptFile> out = mp::ScriptFile::Open(file, stderr)) {
       recorder = std::make_unique<mp::RecordingHost>(
-          *host.host, out,
+          *host.host, std::move(out),
           mp::RecordedDesktop{.frame = host.frame,
                               .workArea = host.workArea,
                               .fontFile = [&fontFile] { return fontFile; },

@@ -1,10 +1,10 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/controls/accessibles.h"
 #include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
@@ -172,22 +172,22 @@ void TEdit::OfferPrimary() const {
   }
 }
 
-void TEdit::DeleteBackward() {
+void TEdit::DeleteBackward(bool word) {
   if (!UserCanEdit()) return;
   if (!m_buffer.HasSelection()) {
     const int caret = m_buffer.Caret();
     if (caret == 0) return;
-    m_buffer.Select(caret - 1, caret);
+    m_buffer.Select(word ? m_buffer.PrevWordStart(caret) : caret - 1, caret);
   }
   ReplaceSelection({});
 }
 
-void TEdit::DeleteForward(bool toEnd) {
+void TEdit::DeleteForward(bool word) {
   if (!UserCanEdit()) return;
   if (!m_buffer.HasSelection()) {
     const int caret = m_buffer.Caret();
     if (caret == m_buffer.Length()) return;
-    m_buffer.Select(caret, toEnd ? m_buffer.Length() : caret + 1);
+    m_buffer.Select(caret, word ? m_buffer.NextWordStart(caret) : caret + 1);
   }
   ReplaceSelection({});
 }
@@ -219,20 +219,34 @@ void TEdit::PastePrimaryAt(int x) {
 }
 
 void TEdit::PasteLine(const std::string& text, bool filtered) {
-  // A single line takes the text's first line only (found in one pass:
-  // find_first_of looks each character up in its set).
+  // Only the first line is decoded (found in one pass: find_first_of looks
+  // each character up in its set).
   const auto lineEnd =
       std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
-  std::u32string line =
-      Decode(std::string_view(text.data(), static_cast<std::size_t>(lineEnd - text.begin())));
+  PasteLine(Decode(std::string_view(text.data(), static_cast<std::size_t>(lineEnd - text.begin()))),
+            filtered);
+}
+
+void TEdit::PasteLine(std::u32string_view text, bool filtered) {
+  // A single line takes the text's first line only.
+  const auto lineEnd =
+      std::find_if(text.begin(), text.end(), [](char32_t c) { return c == U'\r' || c == U'\n'; });
+  std::u32string line(text.begin(), lineEnd);
   if (filtered) {
     const auto refused = std::remove_if(line.begin(), line.end(),
                                         [this](char32_t ch) { return !AcceptsPasted(ch); });
-    // What the field would refuse typed it refuses pasted, with one beep.
+    // What the field would refuse typed it refuses pasted, with one beep;
+    // a text refused whole leaves the selection as it was.
     if (refused != line.end()) Beep();
+    if (refused == line.begin() && !line.empty()) return;
     line.erase(refused, line.end());
   }
   ReplaceSelection(line);
+}
+
+void TEdit::DeleteSelection() {
+  if (!UserCanEdit() || !m_buffer.HasSelection()) return;
+  ReplaceSelection({});
 }
 
 void TEdit::UndoLast() {
@@ -275,16 +289,27 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
     case Key::Home: MoveCaret(0, extend); break;
     case Key::End: MoveCaret(m_buffer.Length(), extend); break;
     case Key::Delete:
-      // Shift+Delete cuts; Ctrl+Delete deletes to the end of the line.
+      // Shift+Delete cuts; Ctrl+Delete deletes to the start of the next word.
       if (extend && !ctrl) {
         CutToClipboard();
       } else {
         DeleteForward(ctrl);
       }
       break;
+    case Key::Backspace:
+      // Backspace alone comes as its character; with Ctrl it deletes back to
+      // the word's start (its character, DEL, then types nothing).
+      if (!ctrl) return;
+      DeleteBackward(true);
+      break;
     case Key::Insert:
       if (ctrl && !extend) CopyToClipboard();
       if (extend && !ctrl) PasteFromClipboard();
+      break;
+    case Key::Apps: OpenContextMenu(std::nullopt); break;
+    case Key::F10:
+      if (!extend || ctrl) return;
+      OpenContextMenu(std::nullopt);  // Shift+F10
       break;
     default: return;
   }
@@ -299,7 +324,7 @@ void TEdit::KeyPress(char32_t& ch) {
       OfferPrimary();
       return;
     case CtrlChar('C'): CopyToClipboard(); return;
-    case U'\b': DeleteBackward(); return;  // Backspace
+    case U'\b': DeleteBackward(false); return;  // Backspace
     case CtrlChar('V'): PasteFromClipboard(); return;
     case CtrlChar('X'): CutToClipboard(); return;
     case CtrlChar('Z'): UndoLast(); return;
@@ -317,7 +342,12 @@ CursorShape TEdit::CursorAt(int /*x*/, int /*y*/) const {
 void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
     NoteInput();
-    if (shift.Contains(ssDouble)) {
+    if (shift.Contains(ssTriple)) {
+      m_buffer.Select(0, m_buffer.Length());
+      m_selecting = false;
+      OfferPrimary();
+      SelectionChanged();
+    } else if (shift.Contains(ssDouble)) {
       // The word under the pointer: the character it is on, not the nearest boundary.
       const auto [first, last] = m_buffer.WordAt(Line().CharAt(LineX(x)));
       m_buffer.Select(first, last);
@@ -331,6 +361,9 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   } else if (button == mbMiddle) {
     NoteInput();
     PastePrimaryAt(x);
+  } else if (button == mbRight) {
+    NoteInput();
+    OpenContextMenu(TPoint{x, y});
   }
   TWinControl::MouseDown(button, shift, x, y);
 }
@@ -355,6 +388,7 @@ void TEdit::FocusChanged(bool focused, FocusReason reason) {
     if (m_autoSelect && selectAll) m_buffer.Select(0, m_buffer.Length());
     ScrollToCaret();
     m_caret.Restart();
+    AnnounceChange();  // the selection, after the focus it follows
   } else {
     m_selecting = false;
     m_caret.Stop();

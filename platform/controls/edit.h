@@ -12,20 +12,36 @@
 //   caret where the click or the last visit left it.
 // - Color (clWindow by default) fills the background, behind the text too;
 //   the text keeps clWindowText whatever the Color.
+// - A double click selects the word under the pointer, a triple click the
+//   whole text.
+// - Ctrl+Backspace deletes back to the start of the word before the caret,
+//   Ctrl+Delete on to the start of the next word (what Ctrl+Shift+Left and
+//   Ctrl+Shift+Right would select); with a selection both delete it.
 // - What the user selects (with the mouse, Shift and the arrows, a double
-//   click or Ctrl+A) becomes the desktop's primary selection; a selection
-//   the program makes (all the text on focus by Tab) does not. A middle
-//   click pastes the primary selection where it lands, selecting nothing.
+//   or triple click or Ctrl+A) becomes the desktop's primary selection; a
+//   selection the program makes (all the text on focus by Tab) does not. A
+//   middle click pastes the primary selection where it lands, selecting
+//   nothing.
+// - A right click, the Menu key or Shift+F10 opens a context menu of Undo,
+//   Cut, Copy, Paste, Delete and Select All, each enabled where it can act;
+//   its entries do what their keys do (Paste what Ctrl+V does). A right
+//   click focuses the box and keeps its selection.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
-//   (arrows, Home, End, Delete, Insert) on the key press.
+//   (arrows, Home, End, Delete, Insert, Ctrl+Backspace, the Menu key) on
+//   the key press.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/controls/caret_blink.h"
 #include "platform/controls/text_buffer.h"
 #include "platform/controls/text_line.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
@@ -99,18 +115,26 @@ class TEdit : public TWinControl {
 
   // Edits by the user; each raises OnChange when the text changed.
   void ReplaceSelection(std::u32string_view with, bool typing = false);
-  void DeleteBackward();
-  void DeleteForward(bool toEnd);
+  // One character, or with `word` to the word's start before the caret or
+  // the next word's start after it; with a selection, the selection.
+  void DeleteBackward(bool word);
+  void DeleteForward(bool word);
   void CopyToClipboard() const;
   void CutToClipboard();
   void PasteFromClipboard();
   void PastePrimaryAt(int x);
-  // The first line of `text` in place of the selection.
+  // The first line of `text` in place of the selection, as one edit; with
+  // `filtered`, without the characters the control refuses (one beep).
   void PasteLine(const std::string& text, bool filtered);
+  void PasteLine(std::u32string_view text, bool filtered);
   // The user's selection becomes the primary selection.
   void OfferPrimary() const;
   void UndoLast();
+  void DeleteSelection();
   void MoveCaret(int to, bool extend);
+  // The context menu at the pointer's point in the control, or for the
+  // keyboard below the caret (edit_menu.cpp).
+  void OpenContextMenu(std::optional<TPoint> pointer);
 
   // After any change of the text or the caret: scroll, repaint, notify.
   void TextChanged();
@@ -128,6 +152,51 @@ class TEdit : public TWinControl {
   bool m_selecting = false;
 
   CaretBlink m_caret{*this, [this] { InvalidateRect(CaretRect()); }, [this] { return Focused(); }};
+};
+
+// How an edit box describes itself to assistive technology: its text, caret
+// and selection, where each character stands and in what font and colours,
+// and the changes of them told as they happen (edit_accessible.cpp).
+class TEditAccessible : public TControlAccessible {
+ public:
+  explicit TEditAccessible(TEdit& edit);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Text; }
+  [[nodiscard]] unsigned States() const override;
+  [[nodiscard]] bool HasText() const override { return true; }
+  [[nodiscard]] std::u32string Text() const override;
+  [[nodiscard]] int Caret() const override;
+  [[nodiscard]] std::pair<int, int> Selection() const override;
+  bool SetSelection(int start, int end) override;
+  [[nodiscard]] bool TextEditable() const override;
+  bool ReplaceText(int start, int end, const std::u32string& with) override;
+  [[nodiscard]] std::pair<int, int> TextRange(int offset, TextBoundary boundary,
+                                              TextPiece piece) const override;
+  // Where the text line draws them, scrolled within the box and with the
+  // window; characters scrolled out lie outside the box.
+  [[nodiscard]] TRect TextExtents(int start, int end) const override;
+  // Only characters that show inside the box are found.
+  [[nodiscard]] int OffsetAtPoint(TPoint client) const override;
+  [[nodiscard]] std::vector<TextAttribute> TextAttributes() const override;
+
+  // Announces how the text, the caret and the selection changed since they
+  // were last told.
+  virtual void NoteChange(AccessibilityBridge& bridge);
+
+ protected:
+  [[nodiscard]] std::string FallbackName() const override;
+  // Types the characters into the selection as the keyboard would.
+  void Type(const std::u32string& text);
+  [[nodiscard]] TEdit& Edit() const { return m_edit; }
+
+ private:
+  // The box of the text line between two x of the text, in the control's
+  // coordinates.
+  [[nodiscard]] TRect LineBox(long long fromX, long long toX) const;
+
+  TEdit& m_edit;
+  std::uint64_t m_toldRevision = 0;  // the text's revision last told
+  int m_toldCaret = 0;
+  std::pair<int, int> m_toldSelection;
 };
 
 }  // namespace mp

@@ -100,6 +100,7 @@ void TForm::GeometryChanged() {
   if (!(outer == BoundsRect()))
     TControl::SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
   if (!(g.client == m_clientSize)) {
+    ClosePopup();  // laid out for the old size
     m_clientSize = g.client;
     // A new buffer, not a resized one: a window made small again gives back
     // the memory it took while it was large.
@@ -134,6 +135,11 @@ bool TForm::VertScrollBarVisible() const {
 }
 TPoint TForm::ScrollPos() const {
   return m_scrollBars->Position();
+}
+
+void TForm::ScrollInView(const TControl& control) {
+  if (&control == this) return;
+  m_scrollBars->ScrollIntoView(ClientRectOf(control, control.ClientRect()));
 }
 
 // --- painting ------------------------------------------------------------------
@@ -176,6 +182,7 @@ void TForm::Paint(Painter& painter) {
     c->Paint(sub);
   }
   m_scrollBars->Paint(painter);
+  if (m_popup != nullptr) m_popup->Paint(painter);
 }
 
 void TForm::PaintInvalid() {

@@ -14,12 +14,17 @@ void TForm::FocusControl(TWinControl* control, FocusReason reason) {
   }
   TWinControl* old = m_focused;
   if (old == control) return;
+  if (m_popupOwner != nullptr && m_popupOwner != control) ClosePopup();
   m_focused = control;
   if (old != nullptr) old->FocusChanged(false, reason);
   if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
   // Announced before the control takes the focus: what it does on taking it
   // (an edit box selecting its text) follows the focus, as a listener expects.
+  // The window scrolls first, so that where the listener then asks the
+  // control is is where the user sees it; focus coming back with the
+  // window's activation leaves the view where the user last scrolled it.
   if (control != nullptr && m_focused == control) {
+    if (reason != FocusReason::Activation) ScrollInView(*control);
     control->Announce(AccessibleEvent::Type::FocusGained);
     control->FocusChanged(true, reason);
   }
@@ -77,6 +82,7 @@ void TForm::SetHovered(TControl* control) {
 }
 
 void TForm::ControlRemoved(TControl* control) {
+  if (m_popupOwner == control) ClosePopup();
   // No leave is sent: a control being destroyed is no longer its own class.
   if (m_hovered == control) {
     control->m_hovered = false;

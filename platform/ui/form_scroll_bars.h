@@ -51,14 +51,20 @@ class FormScrollBars {
   void MouseDown(TPoint client);
   void MouseMove(TPoint client);
   void MouseUp(TPoint client);
-  // The wheel turned by whole notches outside any control that takes it:
-  // three line steps a notch, vertically, or horizontally for a horizontal
-  // wheel and with Shift held.
-  void Wheel(int dx, int dy, bool shift);
+  // The wheel turned by whole notches at `client`, outside any control that
+  // takes it: three line steps a notch, vertically, or horizontally for a
+  // horizontal wheel, with Shift held and over the horizontal bar.
+  void Wheel(TPoint client, int dx, int dy, bool shift);
   // The pointer left the window: no part looks hot.
   void MouseLeave();
   // The press ends without a release (the capture is gone).
   void Cancel();
+
+  // Scrolls the least that brings `client` (a rectangle in client
+  // coordinates as they stand) into the view, on each axis with a bar.
+  // What is longer than the view shows its start: its left or top edge at
+  // the view's. Returns whether anything scrolled.
+  bool ScrollIntoView(const TRect& client);
 
  private:
   [[nodiscard]] ScrollBarMouse::Owner OwnerOf(Axis axis);

@@ -18,14 +18,11 @@ namespace {
 
 using Part = ScrollPart;
 
-constexpr int kLeft = 10;
-constexpr int kTop = 20;
-
 // A bar like the colour mixer's: 209 x 25, Max 255. At 96 dpi its arrows are
 // [0, 17) and [192, 209), the track [17, 192), the thumb 17 px wide.
 struct BarFixture {
   explicit BarFixture(int width = 209) {
-    bar = f.Add<TScrollBar>("ScrollBar1", kLeft, kTop, width, 25);
+    bar = f.Add<TScrollBar>("ScrollBar1", width, 25);
     bar->SetMax(255);
     bar->OnChange = [this](TObject* sender) {
       ++changes;
@@ -71,12 +68,18 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
     EXPECT_EQ(t.bar->Geometry().PageBackRect(), (TRect{17, 0, c.left, 25}));
     EXPECT_EQ(t.bar->Geometry().PageForwardRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
   }
+  // With a page, the thumb takes the page's share of the 175 px track:
+  // 50 of the 100 positions 0..99.
+  BarFixture t;
+  t.bar->SetMax(99);
+  t.bar->SetPageSize(50);
+  EXPECT_EQ(t.bar->Geometry().ThumbRect().Width(), 87);
 }
 
 TEST(ScrollBarGeometry, VerticalBarRunsDown) {
   BarFixture t;
   t.bar->SetKind(sbVertical);
-  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  t.f.SetSize(*t.bar, 25, 209);
   t.bar->SetPosition(128);
   EXPECT_EQ(t.bar->Geometry().LineBackRect(), (TRect{0, 0, 25, 17}));
   EXPECT_EQ(t.bar->Geometry().ThumbRect(), (TRect{0, 96, 25, 113}));
@@ -102,7 +105,7 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
                          {50, 25}, {51, 25}, {209, 5}, {209, 25}};
   for (const Range& r : ranges) {
     for (const TSize& s : sizes) {
-      t.bar->SetBounds(kLeft, kTop, s.Width, s.Height);
+      t.f.SetSize(*t.bar, s.Width, s.Height);
       t.bar->SetMin(r.min);
       t.bar->SetMax(r.max);
       t.bar->SetPageSize(r.page);
@@ -319,9 +322,28 @@ TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
   EXPECT_EQ(t.changes, 0);
 }
 
+// The wheel turns a bar along its length only: a vertical bar leaves a
+// horizontal turn to the window.
+TEST(ScrollBarMouse, TheWheelTurnsABarAlongItsLengthOnly) {
+  BarFixture t;
+  t.bar->SetKind(sbVertical);
+  t.f.SetSize(*t.bar, 25, 209);
+  // A control beyond the client's right edge gives the window a horizontal
+  // scroll bar of its own.
+  t.f.Add<TScrollBar>("ScrollBar2", 900, 0, 209, 25);
+  t.f.drive.Resize(500 + 16, 400 + 39);
+  t.MoveTo(12, 100);
+  t.f.drive.Wheel(0, -2);  // towards the user: down the bar
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_EQ(t.f.form->ScrollPos().X, 0);
+  t.f.drive.Wheel(1, 0);  // to the right: the window's turn
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_GT(t.f.form->ScrollPos().X, 0);
+}
+
 TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
   BarFixture t;
-  auto* other = t.f.Add<TScrollBar>("ScrollBar2", kLeft, kTop + 40, 209, 25);
+  auto* other = t.f.AddBelow<TScrollBar>("ScrollBar2", *t.bar, 209, 25);
   ASSERT_EQ(t.f.form->ActiveControl(), t.bar);
   struct Case {
     Key key;
@@ -384,6 +406,29 @@ TEST(ScrollBarLook, HotPressedAndFocusedParts) {
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollArrowHot);
   t.MoveTo(300, 300);
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollTrack);
+  // A press in the trough shows the part it pages pressed, only while the
+  // pointer is on it.
+  t.MoveTo(180, 12);
+  t.f.drive.Press(mbLeft);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTroughPressed);
+  t.MoveTo(300, 300);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTrack);
+  t.Release();
+}
+
+// A new range moves the thumb on the screen even where the position stays.
+TEST(ScrollBarLook, ANewRangeRepaintsTheThumb) {
+  BarFixture t;
+  t.bar->SetPosition(128);
+  t.f.drive.Pump();
+  const int before = t.bar->Geometry().ThumbRect().Left;
+  t.bar->SetMin(100);
+  t.f.drive.Pump();
+  const int after = t.bar->Geometry().ThumbRect().Left;
+  ASSERT_EQ(t.bar->Position(), 128);
+  ASSERT_LT(after + 17, before);
+  EXPECT_EQ(t.ScreenAt(after + 8, 12), theme::kScrollThumb);
+  EXPECT_EQ(t.ScreenAt(before + 8, 12), theme::kScrollTrack);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 namespace mp {
 namespace {
 
-constexpr int kLeft = 40;
-constexpr int kTop = 30;
 constexpr int kWidth = 121;
 constexpr int kHeight = 22;
 // The arrow column: 17 px at the right edge inside the border; up over down.
@@ -26,8 +24,8 @@ constexpr int kTextY = 11;
 
 struct SpinFixture {
   explicit SpinFixture(HeadlessSettings settings = {}) : f(std::move(settings)) {
-    spin = f.Add<TSpinEdit>("SpinEdit1", kLeft, kTop, kWidth, kHeight);
-    edit = f.Add<TEdit>("Edit1", kLeft, kTop + 60, kWidth, 21);
+    spin = f.Add<TSpinEdit>("SpinEdit1", kWidth, kHeight);
+    edit = f.AddBelow<TEdit>("Edit1", *spin, kWidth, 21);
     spin->SetTabOrder(0);
     edit->SetTabOrder(1);
     spin->SetValue(0);  // as the definition does, before OnChange is bound
@@ -81,6 +79,7 @@ TEST(SpinEdit, TypedCharacterFilter) {
   };
   const std::vector<Case> cases = {
       {"a digit", ".", "7", "7", 0},
+      {"every digit", ".", "0123456789", "0123456789", 0},
       {"signs", ".", "-+", "-+", 0},
       {"the decimal separator", ".", "1.5", "1.5", 0},
       {"another locale's separator", ",", "1,5", "1,5", 0},
@@ -284,6 +283,38 @@ TEST(SpinEdit, TheTextAreaEndsBeforeTheArrows) {
   EXPECT_EQ(s.spin->SelLength(), 0);
 }
 
+// Each arrow reaches to the column's last pixel on each side, and the
+// column is split at its middle row; the border around it steps nothing.
+TEST(SpinEdit, EachArrowCoversItsHalfOfTheColumn) {
+  const int first = kWidth - 1 - 17;  // the column's first pixel column
+  const int last = kWidth - 2;        // its last, inside the border
+  const int lastRow = kHeight - 2;
+  const int middle = kArrowX;
+  struct Case {
+    const char* what;
+    int x;
+    int y;
+    std::int32_t want;
+  };
+  const std::vector<Case> cases = {
+      {"up, the column's first pixel", first, kUpY, 1},
+      {"up, the column's last pixel", last, kUpY, 1},
+      {"the border right of the column", last + 1, kUpY, 0},
+      {"up, the column's top row", middle, 1, 1},
+      {"the border above the column", middle, 0, 0},
+      {"up, the row above the middle", middle, kHeight / 2 - 1, 1},
+      {"down, the middle row", middle, kHeight / 2, -1},
+      {"down, the column's bottom row", middle, lastRow, -1},
+      {"the border below the column", middle, lastRow + 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpinFixture s;
+    s.ClickAt(c.x, c.y);
+    EXPECT_EQ(s.spin->Value(), c.want);
+  }
+}
+
 TEST(SpinEdit, LeavingNeverRewritesTheTextWithoutLimits) {
   SpinFixture s;
   s.f.drive.Type("-");
@@ -305,6 +336,9 @@ TEST(SpinEdit, EditorDisabledKeepsTheTextButNotTheArrows) {
   s.spin->SetEditorEnabled(false);
   s.f.drive.Type("5");
   s.f.drive.KeyTap(Key::Delete);
+  s.f.drive.KeyTap(Key::Delete, kModCtrl);
+  s.f.drive.KeyTap(Key::End);
+  s.f.drive.KeyTap(Key::Backspace, kModCtrl);
   s.f.host.SetClipboardText("9");
   s.f.drive.KeyTap(KeyFromCode('V'), kModCtrl);
   EXPECT_EQ(s.spin->Text(), "0");

@@ -24,6 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 class FontMatchCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +94,49 @@ TEST_F(FontMatchCacheTest, AnyChangeToWhatTheMatchDependedOnForgetsIt) {
     change();
     EXPECT_EQ(FontMatchCache(CachePath()).Find("MS Sans Serif", fsBold), std::nullopt);
     unsetenv("FC_LANG");
+  }
+}
+
+// The user's own fontconfig files count once they exist, in
+// $XDG_CONFIG_HOME or, where that is not set, in ~/.config.
+TEST_F(FontMatchCacheTest, TheUsersFontconfigFilesCountWhereFontconfigWouldReadThem) {
+  const std::string savedHome = EnvOrEmpty("HOME");
+  const std::string savedConfigHome = EnvOrEmpty("XDG_CONFIG_HOME");
+  const fs::path home = m_folder / "home";
+  struct Case {
+    const char* what;
+    std::string configHome;  // "" for unset
+    fs::path written;
+  };
+  const std::vector<Case> cases = {
+      {"XDG_CONFIG_HOME unset", "", home / ".config" / "fontconfig" / "fonts.conf"},
+      {"XDG_CONFIG_HOME set", (m_folder / "config").string(),
+       m_folder / "config" / "fontconfig" / "fonts.conf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::remove_all(m_folder / "config");
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    if (c.configHome.empty()) {
+      unsetenv("XDG_CONFIG_HOME");
+    } else {
+      setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+    }
+    FcConfig* config = FcConfigCreate();  // the user's files count even with no others
+    FontMatchCache(CachePath()).Keep("MS Sans Serif", fsBold, m_match, MatchDependencies(config));
+    FcConfigDestroy(config);
+    ASSERT_EQ(FontMatchCache(CachePath()).Find("MS Sans Serif", fsBold), m_match);
+    fs::create_directories(c.written.parent_path());
+    Write(c.written, "<fontconfig/>");
+    EXPECT_EQ(FontMatchCache(CachePath()).Find("MS Sans Serif", fsBold), std::nullopt);
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedConfigHome.empty()) {
+    unsetenv("XDG_CONFIG_HOME");
+  } else {
+    setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/sdl_key_stroke.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/window_frame.h"
 #include "platform/host/work_area.h"
@@ -281,7 +282,7 @@ TEST(WindowFrame, ClientIsOuterLessFrame) {
   EXPECT_FALSE(huge.IsEmpty());
 }
 
-TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
+TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOntoAndFitted) {
   const TRect designed = TRect::FromSize(192, 140, 870, 640);
   struct Case {
     const char* what = "";
@@ -295,8 +296,11 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
        TRect::FromSize(192, 128, 870, 640)},
       {"below a panel on the left and top", TRect::FromSize(300, 200, 1620, 880),
        TRect::FromSize(300, 200, 870, 640)},
-      {"larger than the work area: its corner on it", TRect::FromSize(10, 20, 800, 600),
-       TRect::FromSize(10, 20, 870, 640)},
+      {"larger than the work area: as large as it", TRect::FromSize(10, 20, 800, 600),
+       TRect::FromSize(10, 20, 800, 600)},
+      {"wider only: as wide, up just enough", TRect::FromSize(0, 0, 800, 768),
+       TRect::FromSize(0, 128, 800, 640)},
+      {"a work area of one pixel", TRect::FromSize(5, 5, 1, 1), TRect::FromSize(5, 5, 1, 1)},
       {"a second screen on the left", TRect::FromSize(-1280, 0, 1280, 1024),
        TRect::FromSize(-870, 140, 870, 640)},
       {"no work area known", TRect{}, designed},
@@ -306,7 +310,49 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
   }
   // Nothing a definition stores overflows.
   const TRect huge{-2147483647, -2147483647, 2147483647, 2147483647};
-  EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)).Left, 0);
+  EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)), TRect::FromSize(0, 0, 800, 600));
+}
+
+TEST(SdlKeyStroke, KeysAsXWouldReportThemOnWayland) {
+  struct Case {
+    Uint32 type;
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::uint32_t keysym;
+    std::uint32_t modifiers;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SDL_KEYDOWN, SDLK_a, KMOD_NONE, 'a', 0, "a"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 'A', 1, "A"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_CAPS, 'A', 2, "A"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_LCTRL, 'a', 4, ""},  // a command types nothing
+      {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0xff0d, 0, ""},
+      {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NONE, 0xff8d, 0, ""},
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NONE, 0xff97, 0, ""},     // KP_Up
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NUM, 0xffb8, 0x10, "8"},  // KP_8
+      {SDL_KEYDOWN, SDLK_KP_PLUS, KMOD_NONE, 0xffab, 0, "+"},
+      {SDL_KEYDOWN, SDLK_INSERT, KMOD_NONE, 0xff63, 0, ""},
+      {SDL_KEYDOWN, 0x444, KMOD_NONE, 0x1000444, 0, "ф"},  // a Cyrillic layout
+      // A modifier key's own bit: not yet held going down, still held coming up.
+      {SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT, 0xffe1, 0, ""},
+      {SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE, 0xffe1, 1, ""},
+      {SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL | KMOD_LSHIFT, 0xffe3, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SDL_KeyboardEvent event{};
+    event.type = c.type;
+    event.timestamp = 1234;
+    event.keysym.sym = c.sym;
+    event.keysym.mod = c.mod;
+    const KeyStroke key = KeyStrokeFromSdl(event);
+    EXPECT_EQ(key.press, c.type == SDL_KEYDOWN) << c.sym;
+    EXPECT_EQ(key.keysym, c.keysym) << c.sym;
+    EXPECT_EQ(key.modifiers, c.modifiers) << c.sym;
+    EXPECT_EQ(key.text, c.text) << c.sym;
+    EXPECT_EQ(key.keycode, 0U) << c.sym;  // no keyboard map to ask
+    EXPECT_EQ(key.timeMs, 1234U);
+  }
 }
 
 }  // namespace

@@ -67,7 +67,6 @@ class HeadlessHost final : public Host {
   void SetClipboardText(const std::string& text) { TextOf(Selection::Clipboard) = text; }
   [[nodiscard]] bool Visible() const { return m_visible; }
   [[nodiscard]] const std::string& Caption() const { return m_request.caption; }
-  [[nodiscard]] const std::string& WindowClass() const { return m_request.windowClass; }
   // What the screen shows of the client area: every presented pixel.
   [[nodiscard]] PixelView Screen();
   // Assistive technology in the same process: what hears the platform's

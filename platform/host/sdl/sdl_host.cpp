@@ -1,9 +1,12 @@
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -13,6 +16,7 @@
 #include "platform/host/atspi/atspi_bridge.h"
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/sdl_key_stroke.h"
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/session_bus.h"
 #include "platform/host/user_locale.h"
@@ -24,6 +28,23 @@ namespace mp {
 namespace {
 
 constexpr int kDefaultPixelsPerInch = 96;
+
+// A hang-up (the terminal the program runs in closed) ends the program as
+// SIGTERM does, through SDL's handler of it: the window closes as the user
+// closes it, and a recording keeps its last and its closing lines. A program
+// started to ignore hang-ups (nohup) goes on ignoring them.
+void HangUpEndsAsTerminate() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = [](int) {
+    const int saved = errno;
+    kill(getpid(), SIGTERM);
+    errno = saved;
+  };
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+}
 
 // One line saying why no window can be opened.
 std::string CannotOpenReason() {
@@ -78,6 +99,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
     SDL_Quit();
     throw std::runtime_error(reason);
   }
+  HangUpEndsAsTerminate();
   // SDL's Wayland driver has no software window surface of its own (asking
   // for one fails, and the window never gets a buffer), so the window
   // surface goes through SDL's renderer.
@@ -213,7 +235,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     if (m_atspi != nullptr) {
       const bool served = m_atspi->Serve();
       if (m_atspi->Fd() < 0) m_busWaker.reset();  // the bus is gone
-      if (m_busWaker != nullptr) m_busWaker->Served();
+      if (m_busWaker != nullptr) m_busWaker->Served(m_atspi->WantsWrite());
       if (served) return std::nullopt;
     }
     SDL_Event event;
@@ -237,7 +259,22 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
     PlaceForFrame();
   }
-  return m_translator->Translate(event);
+  std::optional<HostEvent> e = m_translator->Translate(event);
+  if (KeyGoesToAssistiveTechnology(event)) return std::nullopt;
+  return e;
+}
+
+bool SdlHost::KeyGoesToAssistiveTechnology(const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) {
+    // The text of a key a listener took goes with it.
+    const bool consumed = m_keyTextConsumed;
+    m_keyTextConsumed = false;
+    return consumed;
+  }
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || m_atspi == nullptr) return false;
+  const bool consumed = m_atspi->KeyConsumed(KeyStrokeFromSdl(event.key));
+  if (event.type == SDL_KEYDOWN) m_keyTextConsumed = consumed;
+  return consumed;
 }
 
 std::int64_t SdlHost::NowMs() const {

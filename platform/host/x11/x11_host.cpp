@@ -59,12 +59,17 @@ bool PixelsAreFramePixels(const X11Connection& connection) {
 }
 
 // The quit signals come through a descriptor of the one poll: the session's
-// end asks the window to close.
+// end, or the terminal's hang-up, asks the window to close. A program started
+// to ignore hang-ups (nohup) goes on ignoring them.
 int QuitSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    sigaddset(&signals, SIGHUP);
+  }
   sigprocmask(SIG_BLOCK, &signals, nullptr);
   return signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
