@@ -327,6 +327,29 @@ class Run:
         per_call = {k: v / motions for k, v in calls.items()} if calls else None
         return program / motions / 1000, server / motions / 1000, per_call
 
+    def last_move_ms(self):
+        """A short drag at 1000 moves a second on the white surface: from its
+        last move sent to the line's end on the screen, in ms."""
+        start = (DRAG_CENTRE[0] - 100, DRAG_CENTRE[1] + 60)
+        end = (start[0] + 100, start[1])
+        self.x.move(*screen(start))
+        self.x.button(1, True)
+        wait_quiet(self.pid)
+        t0 = time.perf_counter()
+        steps = 20
+        for i in range(1, steps + 1):
+            sleep_until(t0 + i * 0.001)
+            self.x.move(*screen((start[0] + (end[0] - start[0]) * i // steps, start[1])))
+        sent = time.perf_counter()
+        # A line leaves out its own last pixel; the one before it is the last
+        # segment's too.
+        self.wait_pixel((end[0] - 2, end[1]), (0, 0, 0), "the drag's last move")
+        took = (time.perf_counter() - sent) * 1000
+        self.x.button(1, False)
+        wait_quiet(self.pid)
+        self.last_input = time.monotonic()
+        return took
+
     def type_text(self, text):
         self.x.type_text(text)
         wait_quiet(self.pid)
@@ -382,6 +405,7 @@ ROWS = [
     ("left_nobus", "processes left behind, no session bus", ""),
     ("idle", "idle wake-ups / 10 s", ""),
     ("fill", "fill, click to presented", "ms"),
+    ("last_move", "drag's last move to the screen", "ms"),
     ("drag1", "CPU per move, pen 1", "µs"),
     ("drag1_x", "X server CPU per move, pen 1", "µs"),
     ("drag50", "CPU per move, pen 50", "µs"),
@@ -418,6 +442,9 @@ def measure_use(name, command, args, cpus, env, results):
     add = adder(results, name)
     run = Run(name, command, env["machine"], cpus)
     try:
+        if name in ("mixpaint", "baseline"):
+            # First, on the white surface the fill then paints over.
+            add("last_move", run.last_move_ms())
         if not name.startswith("Xlib floor"):
             add("fill", run.fill_ms())
             cpu, server, _ = run.drag(args.motions)

@@ -16,17 +16,18 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libx11-xcb-dev libxi-dev libdbus-1-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libsdl2-dev libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxcb-icccm4-dev libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-imdkit-dev libdbus-1-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
 )
 # Debian's clang only recommends its runtime libraries, libFuzzer among them.
 test_packages=(
-  googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm imagemagick sway grim
+  libx11-dev googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
+  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm jwm libxcb-res0
+  imagemagick sway grim fcitx5
   desktop-file-utils appstream mandoc man-db lintian python3 locales fontconfig
   dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 )
 package_packages=(dpkg-dev file binutils)
-bench_packages=(libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strace dbus-x11)
+bench_packages=(libx11-dev libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strace dbus-x11)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

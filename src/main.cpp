@@ -9,10 +9,10 @@
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_match_cache.h"
-#include "platform/host/sdl/sdl_host.h"
 #include "platform/record/recording_host.h"
 #include "src/command_line.h"
 #include "src/main_form.h"
+#include "src/open_host.h"
 #include "src/program.h"
 
 namespace {
@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(args, stdout, stderr)) {
     return std::fflush(stdout) == 0 ? *status : 1;
   }
-  std::unique_ptr<mp::SdlHost> host;
+  OpenedHost host;
   try {
-    host = mp::SdlHost::Open(kProgramName, MIXPAINT_DESKTOP_ID);
+    host = OpenHost(kProgramName, MIXPAINT_DESKTOP_ID);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, error.what());
     return 1;
@@ -53,17 +53,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<mp::RecordingHost> recorder;
   if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
     if (std::unique_ptr<mp::ScriptFile> out = mp::ScriptFile::Open(file, stderr)) {
-      mp::SdlHost* real = host.get();
       recorder = std::make_unique<mp::RecordingHost>(
-          *real, std::move(out),
-          mp::RecordedDesktop{.frame = [real] { return real->Frame(); },
-                              .workArea = [real] { return real->WorkArea(); },
+          *host.host, std::move(out),
+          mp::RecordedDesktop{.frame = host.frame,
+                              .workArea = host.workArea,
                               .fontFile = [&fontFile] { return fontFile; },
                               .clockRuns = true});
       recorder->WriteOutOnCrash();
     }
   }
-  mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host;
+  mp::Host& used = recorder ? static_cast<mp::Host&>(*recorder) : *host.host;
   try {
     auto app = StartProgram(used, path);
     if (recorder) fontFile = RecordedFontFile();

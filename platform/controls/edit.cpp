@@ -118,6 +118,7 @@ void TEdit::ScrollToCaret() {
   if (caret > m_scrollX + width - 1) m_scrollX = caret - (width - 1);
   // Never leave room on the right that text scrolled out on the left could fill.
   m_scrollX = std::clamp(m_scrollX, 0, std::max(0, end - (width - 1)));
+  if (Focused()) ShowTextCaret(CaretRect());
 }
 
 TRect TEdit::CaretRect() const {

@@ -114,6 +114,9 @@ class Host {
   virtual void SetClipboardText(Selection which, const std::string& text) = 0;
   virtual void Beep() = 0;
   [[nodiscard]] virtual HostEnvironment Environment() const = 0;
+  // Where text typed now goes (the focused field's caret), in client pixels:
+  // an input method shows the text it is composing there.
+  virtual void SetTextCaret(const TRect& /*caretInClient*/) {}
   // A modal message box with a stop icon and an OK button.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
   // Carries the tree under `application` to the desktop's accessibility bus

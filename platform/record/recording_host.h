@@ -68,6 +68,7 @@ class RecordingHost final : public Host {
   void SetClipboardText(Selection which, const std::string& text) override;
   void Beep() override { m_real.Beep(); }
   [[nodiscard]] HostEnvironment Environment() const override { return m_real.Environment(); }
+  void SetTextCaret(const TRect& caretInClient) override { m_real.SetTextCaret(caretInClient); }
   void MessageBox(const std::string& caption, const std::string& text) override {
     m_real.MessageBox(caption, text);
   }

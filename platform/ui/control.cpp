@@ -103,6 +103,13 @@ std::optional<std::string> TControl::ClipboardText(Selection which) const {
   return app->HostRef().ClipboardText(which);
 }
 
+void TControl::ShowTextCaret(const TRect& local) const {
+  const TApplication* app = Application();
+  TForm* form = Form();
+  if (app == nullptr || form == nullptr) return;
+  app->HostRef().SetTextCaret(form == this ? local : form->ClientRectOf(*this, local));
+}
+
 void TControl::SetClipboardText(const std::string& text, Selection which) const {
   if (const TApplication* app = Application()) app->HostRef().SetClipboardText(which, text);
 }

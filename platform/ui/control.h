@@ -73,6 +73,9 @@ class TControl : public TComponent {
   [[nodiscard]] std::optional<std::string> ClipboardText(
       Selection which = Selection::Clipboard) const;
   void SetClipboardText(const std::string& text, Selection which = Selection::Clipboard) const;
+  // Tells the host where typed text goes now: `local` is the caret, in this
+  // control's pixels (Host::SetTextCaret).
+  void ShowTextCaret(const TRect& local) const;
   void Beep() const;
   [[nodiscard]] std::string DecimalSeparator() const;
   // A size of `pixelsAt96` at 96 pixels per inch on the application's screen.

@@ -192,6 +192,32 @@ SPIN = {
 }
 
 
+# --- the selection transfer (tests/fuzz/selection_transfer_fuzz.cpp) ----------
+
+KIND = {"utf8": 0, "latin1": 1, "incr": 2, "other": 3}
+FORMAT = {8: 0, 16: 1, 32: 2}
+
+
+def transfer(converted, bound, *values):
+    """A reading's input: converted or not, its bound, then (kind, format,
+    whole, bytes) for each value the owner gives."""
+    out = bytearray([(bound << 1) | (1 if converted else 0)])
+    for kind, fmt, whole, data in values:
+        out += bytes([KIND[kind], FORMAT[fmt], 1 if whole else 0, len(data)]) + data
+    return bytes(out)
+
+
+TRANSFER = {
+    "whole": transfer(True, 100, ("utf8", 8, True, "h\u00e9".encode())),
+    "latin1": transfer(True, 100, ("latin1", 8, True, b"h\xe9")),
+    "refused": transfer(False, 100),
+    "pieces": transfer(True, 100, ("incr", 32, True, b"\0\0\0\x08"), ("utf8", 8, True, b"abcd"),
+                       ("utf8", 8, True, b"efgh"), ("utf8", 8, True, b"")),
+    "cut_off": transfer(True, 100, ("utf8", 8, False, b"abc")),
+    "too_long": transfer(True, 4, ("incr", 32, True, b"\0\0\0\x08"), ("utf8", 8, True, b"abcdef")),
+}
+
+
 def write(target, files):
     folder = CORPUS / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -213,6 +239,7 @@ def main():
     write("utf8", UTF8)
     write("text_buffer", TEXT_BUFFER)
     write("spin_value", SPIN)
+    write("selection_transfer", TRANSFER)
     behaviour = {name: (ROOT / "tests" / "behaviour" / (name + ".replay")).read_text()
                  for name in SCRIPTS}
     write("replay_script", {name + ".replay": text.encode() for name, text in behaviour.items()})

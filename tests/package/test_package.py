@@ -62,7 +62,8 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Section"), "graphics")
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         for library in ("libc6", "libsdl2-2.0-0", "libfreetype6", "libfontconfig1",
-                        "libpng16-16", "libstdc++6", "libx11-6"):
+                        "libpng16-16", "libstdc++6", "libxcb1", "libxcb-shm0", "libxcb-xkb1",
+                        "libxcb-icccm4", "libxcb-cursor0", "libxkbcommon-x11-0"):
             self.assertIn(library, depends)
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+>$")
 

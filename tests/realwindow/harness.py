@@ -206,7 +206,7 @@ class Session:
         self.display = ":" + number.decode().strip()
         # The program keeps its font matches in a cache folder of the session's
         # own, not in the user's.
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_VIDEODRIVER="x11",
+        self.env = dict(os.environ, DISPLAY=self.display,
                         XDG_CACHE_HOME=os.path.join(self.tmp, "cache"))
         self.env.pop("WAYLAND_DISPLAY", None)
 

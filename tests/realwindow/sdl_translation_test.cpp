@@ -11,8 +11,7 @@
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/sdl_key_stroke.h"
 #include "platform/host/sdl/sdl_keys.h"
-#include "platform/host/sdl/window_frame.h"
-#include "platform/host/sdl/x11_desktop.h"
+#include "platform/host/window_frame.h"
 #include "platform/host/work_area.h"
 
 namespace mp {
@@ -314,24 +313,6 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOntoAndFitted) {
   EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)), TRect::FromSize(0, 0, 800, 600));
 }
 
-TEST(X11Desktop, ResolutionValues) {
-  struct Case {
-    const char* value;
-    int dpi;
-  };
-  const Case cases[] = {{"144", 144}, {"96", 96},     {" 120 ", 120}, {"96.6", 97},
-                        {"1", 1},     {"1000", 1000}, {"1001", 0},    {"4800", 0},
-                        {"abc", 0},   {"", 0},        {"-96", 0},     {"0", 0},
-                        {"1e9", 0},   {"nan", 0},     {"inf", 0},     {"96dpi", 0}};
-  for (const Case& c : cases) EXPECT_EQ(DpiFromResourceValue(c.value), c.dpi) << c.value;
-  EXPECT_EQ(DpiFromScreenSize(1920, 508), 96);
-  EXPECT_EQ(DpiFromScreenSize(1280, 325), 100);  // a bare X server's default
-  EXPECT_EQ(DpiFromScreenSize(1280, 32512), 1);  // what Xvfb -dpi 1 reports
-  EXPECT_EQ(DpiFromScreenSize(1280, 3), 0);      // and Xvfb -dpi 10000
-  EXPECT_EQ(DpiFromScreenSize(1920, 0), 0);
-  EXPECT_EQ(DpiFromScreenSize(0, 300), 0);
-}
-
 TEST(SdlKeyStroke, KeysAsXWouldReportThemWithoutAnXConnection) {
   struct Case {
     Uint32 type;
@@ -364,7 +345,7 @@ TEST(SdlKeyStroke, KeysAsXWouldReportThemWithoutAnXConnection) {
     event.timestamp = 1234;
     event.keysym.sym = c.sym;
     event.keysym.mod = c.mod;
-    const KeyStroke key = KeyStrokeFromSdl(event, nullptr);
+    const KeyStroke key = KeyStrokeFromSdl(event);
     EXPECT_EQ(key.press, c.type == SDL_KEYDOWN) << c.sym;
     EXPECT_EQ(key.keysym, c.keysym) << c.sym;
     EXPECT_EQ(key.modifiers, c.modifiers) << c.sym;

@@ -17,7 +17,7 @@ VERSION = os.environ["MIXPAINT_VERSION"]
 def run(args, display=None):
     """Runs with no display at all (or `display`), so a window cannot open."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "MIXPAINT_HOST")}
     if display is not None:
         env["DISPLAY"] = display
     return subprocess.run(args, env=env, capture_output=True, timeout=harness.TIMEOUT,
@@ -29,7 +29,7 @@ def run_without_arguments(path):
     execve allows), with no display; returns its exit status and stderr."""
     libc = ctypes.CDLL(None, use_errno=True)
     env = [("%s=%s" % kv).encode() for kv in os.environ.items()
-           if kv[0] not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")]
+           if kv[0] not in ("DISPLAY", "WAYLAND_DISPLAY", "MIXPAINT_HOST")]
     envp = (ctypes.c_char_p * (len(env) + 1))(*env, None)
     argv = (ctypes.c_char_p * 1)(None)
     read_end, write_end = os.pipe()
@@ -66,7 +66,7 @@ class CommandLine(unittest.TestCase):
         # The replay tool's help lists every script command.
         for command in (b"drag X1 Y1 X2 Y2 [STEPS]", b"save surface|window FILE", b"close"):
             self.assertIn(b"  " + command + b"\n", run([self.replay, "--help"]).stdout)
-        self.assertIn(b"SDL_VIDEODRIVER", run([self.mixpaint, "--help"]).stdout)
+        self.assertIn(b"MIXPAINT_HOST", run([self.mixpaint, "--help"]).stdout)
         # A recording holds what the user typed: the help says so where it names it.
         recording = run([self.mixpaint, "--help"]).stdout.split(b"MIXPAINT_RECORD", 1)[1]
         self.assertIn(b"everything typed and pasted", b" ".join(recording.split()))

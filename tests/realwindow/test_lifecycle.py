@@ -1,10 +1,11 @@
 """Starting and ending: without a display the program says why in one line
 and exits 1; closing the window ends it with status 0 and leaves nothing of
 it running, nor anything it started: without a session bus it has none
-started for it, and with one it still reaches it (for input methods)."""
+started for it. (On X11 the program needs no session bus: input methods
+speak XIM over the X connection, and the accessibility bus is reached only
+where the desktop has accessibility on, test_accessibility.py.)"""
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -44,35 +45,19 @@ def started_with(mark):
     return found
 
 
-def bus_peer_pids(session, address):
-    """The processes connected to the session bus at `address`."""
-    env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=address)
-
-    def call(*args):
-        return subprocess.run(["dbus-send", "--session", "--print-reply",
-                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"] +
-                              list(args), env=env, capture_output=True, text=True,
-                              timeout=harness.TIMEOUT).stdout
-
-    pids = set()
-    for name in re.findall(r'string "(:[0-9.]+)"', call("org.freedesktop.DBus.ListNames")):
-        found = re.search(r"uint32 (\d+)", call(
-            "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name))
-        if found:
-            pids.add(int(found.group(1)))
-    return pids
-
-
 class Lifecycle(harness.RealWindowTest):
     def test_no_display_one_line_and_status_1(self):
         cases = [
             ("no display at all", {}, "no display"),
             ("a display that is not there", {"DISPLAY": ":65000"}, ":65000"),
+            ("a window system the program does not know", {"MIXPAINT_HOST": "qt"},
+             "MIXPAINT_HOST"),
+            ("X11 asked for with no DISPLAY", {"MIXPAINT_HOST": "x11"}, "display"),
         ]
         for name, extra, named in cases:
             with self.subTest(name):
                 env = {k: v for k, v in os.environ.items()
-                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "MIXPAINT_HOST")}
                 env.update(extra)
                 result = subprocess.run([self.mixpaint], env=env, capture_output=True,
                                         timeout=harness.TIMEOUT, stdin=subprocess.DEVNULL)
@@ -123,10 +108,6 @@ class Lifecycle(harness.RealWindowTest):
                                        "the session bus")
                     s.env["DBUS_SESSION_BUS_ADDRESS"] = address
                 s.start_program(self.mixpaint)
-                if address is not None:
-                    # Input methods over D-Bus need the bus: the program is on it.
-                    harness.wait_until(lambda: s.program.pid in bus_peer_pids(s, address),
-                                       "mixpaint on the session bus")
                 s.send_close_request()
                 self.assertEqual(s.wait_program_exit(), 0, s.program_output())
                 self.assertEqual(started_with(mark), [])

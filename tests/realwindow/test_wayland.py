@@ -200,7 +200,7 @@ class Wayland(harness.RealWindowTest):
         # that nothing frees and that no suppression can name. The X11 tests
         # check the program's own.
         asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0") if o)
-        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan] + list(env) +
+        program = s.spawn(["MIXPAINT_HOST=wayland", "ASAN_OPTIONS=" + asan] + list(env) +
                           [s.reachable(self.mixpaint)], "mixpaint")
 
         def shown():

@@ -1,6 +1,6 @@
 // The decimal separator comes from the user's locale settings, and the
 // program keeps reading and printing numbers in the C locale afterwards.
-#include "platform/host/sdl/user_locale.h"
+#include "platform/host/user_locale.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

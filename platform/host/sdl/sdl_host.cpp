@@ -17,14 +17,10 @@
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/sdl_key_stroke.h"
-#include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
-#include "platform/host/sdl/user_locale.h"
-#include "platform/host/sdl/window_frame.h"
-#include "platform/host/sdl/x11_clipboard.h"
-#include "platform/host/sdl/x11_desktop.h"
-#include "platform/host/sdl/x11_lost_display.h"
-#include "platform/host/sdl/x11_pointer.h"
+#include "platform/host/session_bus.h"
+#include "platform/host/user_locale.h"
+#include "platform/host/window_frame.h"
 #include "platform/host/work_area.h"
 
 namespace mp {
@@ -33,18 +29,15 @@ namespace {
 
 constexpr int kDefaultPixelsPerInch = 96;
 
-bool EnvSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
-// The desktops the window may open on, in SDL's own order of preference.
-// Without this SDL would fall back to its invisible off-screen driver.
-std::string DesktopDrivers() {
-  std::string drivers;
-  if (EnvSet("DISPLAY")) drivers = "x11";
-  if (EnvSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-  return drivers;
+// One line saying why no window can be opened.
+std::string CannotOpenReason() {
+  std::string reason = "cannot open the Wayland display";
+  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name != nullptr && name[0] != '\0') {
+    reason += std::string(" \"") + name + "\"";
+  }
+  const char* error = SDL_GetError();
+  if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
+  return reason;
 }
 
 // A hang-up (the terminal the program runs in closed) ends the program as
@@ -62,15 +55,6 @@ void HangUpEndsAsTerminate() {
   };
   sigemptyset(&hangUp.sa_mask);
   sigaction(SIGHUP, &hangUp, nullptr);
-}
-
-// One line saying why no window can be opened.
-std::string CannotOpenReason() {
-  std::string reason = "cannot open the display";
-  if (EnvSet("DISPLAY")) reason += std::string(" \"") + std::getenv("DISPLAY") + "\"";
-  const char* error = SDL_GetError();
-  if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
-  return reason;
 }
 
 // The work area of the display that holds the point, or of the first one;
@@ -98,50 +82,30 @@ std::optional<std::string> TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
                                        const std::string& desktopId) {
-  // A desktop program lets the compositor and the screensaver do their work.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A desktop program lets the screensaver do its work.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The platform decides when the mouse is captured (SetCapture).
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  // A driver the user names in SDL_VIDEODRIVER goes before ours.
-  if (!EnvSet("SDL_VIDEODRIVER")) {
-    const std::string drivers = DesktopDrivers();
-    if (drivers.empty()) {
-      throw std::runtime_error(
-          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  }
+  // Wayland only: an X display is the X11 host's (src/open_host.h).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   // The xdg-shell app id, which SDL reads from its environment when the
   // video starts; a value the user set there stays.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
-  // The program's own X connection first: it tells whether a session bus
-  // serves the display before SDL's start would have one started.
-  std::unique_ptr<X11Desktop> x11 = EnvSet("DISPLAY") ? X11Desktop::Open() : nullptr;
-  KeepSessionBusFromStarting(x11 != nullptr ? x11->Connection() : nullptr);
+  KeepSessionBusFromStarting({});
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
     throw std::runtime_error(reason);
   }
   // After SDL's start, so that no handler of SDL's replaces ours.
-  EndProcessWhenDisplayLost(programName);
   HangUpEndsAsTerminate();
-  // On X11, SDL's own software window surface: we draw every pixel
-  // ourselves, and the GPU path would load a whole software OpenGL stack for
-  // nothing. SDL's Wayland driver has no such surface (asking for one fails,
-  // and the window never gets a buffer), so there the window surface goes
-  // through SDL's renderer.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::string_view(driver) == "x11") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
+  // SDL's Wayland driver has no software window surface of its own (asking
+  // for one fails, and the window never gets a buffer), so the window
+  // surface goes through SDL's renderer.
   std::unique_ptr<SdlHost> host(new SdlHost());
-  host->m_x11 = std::move(x11);
-  const int dpi = host->m_x11 != nullptr ? host->m_x11->PixelsPerInch() : 0;
-  host->m_pixelsPerInch = dpi > 0 ? dpi : kDefaultPixelsPerInch;
+  host->m_pixelsPerInch = kDefaultPixelsPerInch;
   host->m_decimalSeparator = UserDecimalSeparator();
   return host;
 }
@@ -151,14 +115,11 @@ SdlHost::~SdlHost() {
   m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
-  m_x11Presenter.Detach();
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
-  m_x11.reset();
   SDL_Quit();
 }
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
-  m_x11Presenter.WindowMayResize(-1, -1);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_designedOuter =
       FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
@@ -171,19 +132,6 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
                               client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (m_window == nullptr) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
-  }
-  SetX11WindowClass(m_window, request.windowClass);
-  const std::optional<X11WindowHandle> x11 = X11HandleOf(m_window);
-  // One reader and clipboard for the program's life: the reader took the
-  // connection's events over, and the clipboard knows which window of SDL's
-  // owns what was copied.
-  if (x11 && m_x11 != nullptr && m_x11Events == nullptr) {
-    m_x11Events = std::make_unique<X11Events>(m_x11->Connection());
-    m_x11Clipboard =
-        std::make_unique<X11Clipboard>(m_x11->Connection(), *m_x11Events, x11->display);
-  }
-  if (m_x11Events != nullptr && m_x11Pointer.Attach(m_window, m_x11->Connection(), *m_x11Events)) {
-    m_x11Presenter.Attach(m_x11->Connection(), x11->window);
   }
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
@@ -234,7 +182,6 @@ void SdlHost::PlaceForFrame() {
 
 void SdlHost::ShowWindow(WindowState state, bool activate) {
   if (m_window == nullptr) return;
-  m_x11Presenter.WindowMayResize(-1, -1);
   // A window maximised while still hidden maps maximised.
   if (state == WindowState::Maximized) SDL_MaximizeWindow(m_window);
   SDL_ShowWindow(m_window);
@@ -275,10 +222,6 @@ WindowGeometry SdlHost::Geometry() const {
 
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_window == nullptr) return;
-  if (m_x11Presenter.Attached()) {
-    m_x11Presenter.Present(frame, dirty, NowMs());
-    return;
-  }
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   if (surface == nullptr) return;
   const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
@@ -297,65 +240,28 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       if (served) return std::nullopt;
     }
     SDL_Event event;
-    if (m_x11Pointer.Attached()) {
-      m_x11Presenter.SendDue(NowMs());
-      if (std::optional<HostEvent> e = m_x11Pointer.Poll()) return e;
-      // Pumping SDL asks its connection once more each time; that is left
-      // for when it has something.
-      if (m_pumpSdl) SDL_PumpEvents();
-      m_pumpSdl = false;
-      if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (std::optional<HostEvent> e = Translate(event)) return e;
-        continue;
-      }
-    } else if (SDL_PollEvent(&event) != 0) {
+    if (SDL_PollEvent(&event) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
       continue;
     }
-    const std::int64_t now = NowMs();
     int timeoutMs = -1;  // no deadline: until something happens
     if (deadlineMs) {
-      const std::int64_t left = *deadlineMs - now;
+      const std::int64_t left = *deadlineMs - NowMs();
       if (left <= 0) return std::nullopt;
       timeoutMs = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
     }
-    const std::optional<std::int64_t> due = m_x11Presenter.DueMs();
-    if (due) {
-      const int untilDue = static_cast<int>(std::clamp<std::int64_t>(*due - now, 0, INT_MAX));
-      timeoutMs = timeoutMs < 0 ? untilDue : std::min(timeoutMs, untilDue);
-    }
-    if (m_x11Pointer.Attached()) {
-      // SDL's connection, the pointer's (x11_pointer.h) and the accessibility
-      // bus when it runs.
-      // While a present is kept back nothing new shows before it goes out,
-      // so what comes meanwhile is read after it, in one go.
-      m_pumpSdl =
-          m_x11Pointer.Wait(timeoutMs, !due.has_value(), m_atspi != nullptr ? m_atspi->Fd() : -1,
-                            m_atspi != nullptr && m_atspi->WantsWrite());
-    } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
   }
 }
 
 std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
-  if (m_x11Pointer.Attached() && !m_x11Pointer.UsesSdlEvent(event)) return std::nullopt;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
     PlaceForFrame();
   }
   std::optional<HostEvent> e = m_translator->Translate(event);
   if (KeyGoesToAssistiveTechnology(event)) return std::nullopt;
-  if (!e) return e;
-  if (e->type == HostEvent::Type::Geometry) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    m_x11Presenter.WindowMayResize(width, height);
-  }
-  // The frame holds the whole picture: it is shown again without a repaint.
-  if (e->type == HostEvent::Type::Expose && m_x11Presenter.PresentAgain(NowMs())) {
-    return std::nullopt;
-  }
   return e;
 }
 
@@ -367,7 +273,7 @@ bool SdlHost::KeyGoesToAssistiveTechnology(const SDL_Event& event) {
     return consumed;
   }
   if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || m_atspi == nullptr) return false;
-  const bool consumed = m_atspi->KeyConsumed(KeyStrokeFromSdl(event.key, m_x11.get()));
+  const bool consumed = m_atspi->KeyConsumed(KeyStrokeFromSdl(event.key));
   if (event.type == SDL_KEYDOWN) m_keyTextConsumed = consumed;
   return consumed;
 }
@@ -377,9 +283,7 @@ std::int64_t SdlHost::NowMs() const {
 }
 
 void SdlHost::SetPointer(bool captured, CursorShape shape) {
-  // On X11 the press that asks for the capture holds the pointer already
-  // (x11_pointer.h).
-  if (captured != m_captured && !m_x11Pointer.Attached()) {
+  if (captured != m_captured) {
     SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
   }
   m_captured = captured;
@@ -398,30 +302,20 @@ void SdlHost::ShowCursor(CursorShape shape) {
 }
 
 std::optional<std::string> SdlHost::ClipboardText(Selection which) {
-  if (which == Selection::Primary) return TakeSdlText(SDL_GetPrimarySelectionText());
-  // Another client's text may come in pieces, which SDL does not read (x11_clipboard.h).
-  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) return m_x11Clipboard->Read();
-  return TakeSdlText(SDL_GetClipboardText());
+  return TakeSdlText(which == Selection::Primary ? SDL_GetPrimarySelectionText()
+                                                 : SDL_GetClipboardText());
 }
 
 void SdlHost::SetClipboardText(Selection which, const std::string& text) {
-  // More than one X request carries would end the program: the selection
-  // keeps what it had, and the bell says so.
-  if (m_x11Clipboard != nullptr && text.size() > m_x11Clipboard->MaxTextBytes()) {
-    Beep();
-    return;
-  }
   if (which == Selection::Primary) {
     SDL_SetPrimarySelectionText(text.c_str());
-    return;
+  } else {
+    SDL_SetClipboardText(text.c_str());
   }
-  SDL_SetClipboardText(text.c_str());
-  if (m_x11Clipboard != nullptr) m_x11Clipboard->NoteSdlOwns();
 }
 
-void SdlHost::Beep() {
-  if (m_x11 != nullptr) m_x11->Bell();
-}
+// Wayland has no bell a client can ring.
+void SdlHost::Beep() {}
 
 AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
   if (m_atspi == nullptr) {
@@ -431,7 +325,7 @@ AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
       return origin;
     });
     // Where SDL does the waiting, a watcher wakes it for the bus.
-    if (m_atspi != nullptr && !m_x11Pointer.Attached()) {
+    if (m_atspi != nullptr) {
       const Uint32 wakeEvent = SDL_RegisterEvents(1);
       if (wakeEvent != static_cast<Uint32>(-1)) {
         m_busWaker = std::make_unique<BusWaker>(m_atspi->Fd(), wakeEvent);

@@ -1,13 +1,12 @@
-// The SDL host: the program's real window on an X11 or Wayland desktop,
-// drawn through SDL's software window surface.
+// The SDL host: the program's real window on a Wayland desktop, drawn
+// through SDL's window surface. What it does and does not do, per feature,
+// is listed beside the X11 host's in platform/host/x11/x11_host.h.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl/x11_pointer.h"
-#include "platform/host/sdl/x11_present.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -18,8 +17,6 @@ namespace mp {
 class AtspiBridge;
 class BusWaker;
 class SdlEventTranslator;
-class X11Clipboard;
-class X11Desktop;
 
 class SdlHost final : public Host {
  public:
@@ -49,7 +46,7 @@ class SdlHost final : public Host {
   [[nodiscard]] HostEnvironment Environment() const override {
     return {m_pixelsPerInch, m_decimalSeparator, ShowCommand::None};
   }
-  // An X11 or Wayland desktop hands a process no show command.
+  // A Wayland desktop hands a process no show command.
   void MessageBox(const std::string& caption, const std::string& text) override;
   // Started only where the desktop has accessibility on.
   AccessibilityBridge* StartAccessibility(AccessibleNode& application) override;
@@ -81,7 +78,6 @@ class SdlHost final : public Host {
   // the window manager's own.
   FrameExtents m_placedFor;
   bool m_keepDesignedPlace = true;
-  std::unique_ptr<X11Desktop> m_x11;
   std::unique_ptr<AtspiBridge> m_atspi;
   std::unique_ptr<BusWaker> m_busWaker;
   // The last key press was consumed: the text SDL reports for it goes too.
@@ -89,19 +85,11 @@ class SdlHost final : public Host {
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;
-  X11Pointer m_x11Pointer;
   bool m_captured = false;
   // The desktop's own pointer shapes, made when first shown.
   SDL_Cursor* m_arrow = nullptr;
   SDL_Cursor* m_ibeam = nullptr;
   CursorShape m_shape = CursorShape::Arrow;
-  // Where SDL drives an X11 window: the events of the program's own
-  // connection, which the pointer and the clipboard share.
-  std::unique_ptr<X11Events> m_x11Events;
-  std::unique_ptr<X11Clipboard> m_x11Clipboard;
-  X11Presenter m_x11Presenter;
-  // SDL's queue is filled from its connection only when that has something.
-  bool m_pumpSdl = true;
 };
 
 }  // namespace mp
