@@ -12,6 +12,7 @@ set(LAYERS
   "platform/host/headless:platform/host,platform/graphics"
   "platform/host/atspi:platform/host,platform/graphics"
   "platform/host/sdl:platform/host/atspi,platform/host,platform/graphics"
+  "platform/host/x11:platform/host/atspi,platform/host,platform/graphics"
   "platform/script:platform/host,platform/graphics"
   "platform/record:platform/script,platform/host,platform/graphics"
   "platform/theme:platform/graphics"
@@ -21,7 +22,7 @@ set(LAYERS
   "platform/streaming:platform/controls,platform/ui,platform/resources,platform/host,platform/theme,platform/graphics"
   "platform/driver:platform/host/headless,platform/script,platform/ui,platform/host,platform/theme,platform/graphics"
   "resources:"
-  "src:platform/record,platform/streaming,platform/controls,platform/ui,platform/host/sdl,platform/host,platform/resources,platform/theme,platform/graphics"
+  "src:platform/record,platform/streaming,platform/controls,platform/ui,platform/host/sdl,platform/host/x11,platform/host,platform/resources,platform/theme,platform/graphics"
   "tools/replay:src,platform/record,platform/script,platform/driver,platform/host/headless,platform/streaming,platform/controls,platform/ui,platform/host,platform/resources,platform/theme,platform/graphics"
   "data:platform/resources,platform/graphics")
 # Single headers a layer may use from one it may not otherwise: the controls

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/host/atspi/keysym_names.h"
-#include "platform/host/sdl/x11_desktop.h"
 
 namespace mp {
 
@@ -133,7 +132,7 @@ std::uint32_t XModifiersFromSdl(Uint16 mod) {
   return mask;
 }
 
-KeyStroke KeyStrokeFromSdl(const SDL_KeyboardEvent& event, const X11Desktop* x11) {
+KeyStroke KeyStrokeFromSdl(const SDL_KeyboardEvent& event) {
   KeyStroke key;
   key.press = event.type == SDL_KEYDOWN;
   key.timeMs = event.timestamp;
@@ -159,11 +158,7 @@ KeyStroke KeyStrokeFromSdl(const SDL_KeyboardEvent& event, const X11Desktop* x11
   const bool character = key.keysym == 0 && sym > 0 && (sym & SDLK_SCANCODE_MASK) == 0;
   const bool shifted = (key.modifiers & kShiftMask) != 0;
   if (character) key.keysym = CharacterKeysym(static_cast<char32_t>(sym));
-  if (x11 != nullptr && key.keysym != 0) {
-    const auto [code, atLevel] = x11->KeyFor(key.keysym, character && shifted);
-    key.keycode = code;
-    if (character) key.keysym = atLevel;
-  } else if (character && shifted && key.keysym >= 'a' && key.keysym <= 'z') {
+  if (character && shifted && key.keysym >= 'a' && key.keysym <= 'z') {
     key.keysym -= 'a' - 'A';
   }
   // Caps Lock turns the letters the other way.

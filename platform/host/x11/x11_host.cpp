@@ -59,12 +59,18 @@ bool PixelsAreFramePixels(const X11Connection& connection) {
 }
 
 // The quit signals come through a descriptor of the one poll: the session's
-// end asks the window to close.
+// end asks the window to close. A hang-up (the terminal the program runs in
+// closed) is one of them, unless the program was started to ignore it
+// (nohup); then it stays ignored.
 int QuitSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    sigaddset(&signals, SIGHUP);
+  }
   sigprocmask(SIG_BLOCK, &signals, nullptr);
   return signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
