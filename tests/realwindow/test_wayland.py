@@ -1,7 +1,8 @@
 """Native Wayland: under a headless compositor of its own (sway) the window
 appears with the desktop id as its app id, shows what the headless host
 shows after start, and a stroke drawn with a virtual pointer paints what the
-same stroke paints in a replay; the compositor's close ends the program."""
+same stroke paints in a replay, at output scale 1 and 2; a virtual keyboard
+types into the spin field; the compositor's close ends the program."""
 
 import json
 import os
@@ -16,6 +17,8 @@ OUTPUT = (1920, 1080)
 POINTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_pointer.py")
 # Client pixels inside Image1.
 STROKE = [(100, 150), (200, 250), (300, 200), (250, 90), (120, 120)]
+# More than the compositor and the window take to hand a new keyboard over.
+KEYBOARD_ARRIVAL_MS = 500
 # Client pixels inside Image1's part in view at 192 pixels per inch.
 STROKE_AT_SCALE_2 = [(200, 300), (400, 500), (600, 400), (500, 200), (240, 240)]
 
@@ -218,7 +221,34 @@ class Wayland(harness.RealWindowTest):
         self.wait_matches(s, self.replay.picture(setup + "\n" + script),
                           "the stroke at scale 2")
 
+    def test_virtual_keyboard_types_into_the_spin_field(self):
+        """Each wtype run is a new virtual keyboard with a keymap of its own
+        and no modifiers sent before its keys: the case that ended the
+        program inside SDL's keyboard (xkb_layout_guard.h)."""
+        s, _ = self.start()
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        # The seat's first keyboard, with a key straight away: SDL has
+        # heard of no layout yet. Whether the key arrives is the
+        # compositor's race with the window taking its new keyboard.
+        s.run(["wtype", "-k", "Shift_L"])
+        # The seat has a keyboard only while wtype runs: the window is
+        # activated when it comes and deactivated when it goes. The
+        # compositor gives keys only to a keyboard the window already
+        # holds, so from now on wtype waits for the window to take it.
+        steps = [
+            (["12"], "key 1\nkey 2"),  # replaces the selected "0"
+            (["-k", "BackSpace"], "key Backspace"),
+            (["7"], "key 7"),
+        ]
+        script = []
+        for args, keys in steps:
+            s.run(["wtype", "-s", str(KEYBOARD_ARRIVAL_MS)] + args)
+            script += ["activate", keys, "deactivate"]
+            self.wait_matches(s, self.replay.picture("\n".join(script)),
+                              "the spin field after wtype " + " ".join(args))
+        self.assertIsNone(self.program.poll())
+
 
 if __name__ == "__main__":
-    harness.require_tools("sway", "swaymsg", "grim", "setpriv")
+    harness.require_tools("sway", "swaymsg", "grim", "setpriv", "wtype")
     harness.main()

@@ -14,6 +14,7 @@
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/surface_copy.h"
+#include "platform/host/sdl/xkb_layout_guard.h"
 #include "platform/host/session_bus.h"
 #include "platform/host/user_locale.h"
 #include "platform/host/window_frame.h"
@@ -52,9 +53,9 @@ TRect WorkAreaAt(TPoint p, const PixelScale& scale) {
 // fractional, before the window is on any. The program's layout is made
 // for it once, at the start.
 PixelScale ProbeScale() {
-  SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                       kProbeSize, kProbeSize,
-                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* probe =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kProbeSize, kProbeSize,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (probe == nullptr) return {};
   TSize logical;
   TSize pixels;
@@ -79,7 +80,7 @@ std::optional<std::string> TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
                                        const std::string& desktopId) {
   // A desktop program lets the screensaver do its work.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -91,6 +92,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
   // video starts; a value the user set there stays.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
   KeepSessionBusFromStarting({});
+  // Without the guard a virtual keyboard may end the process inside SDL.
+  if (!XkbLayoutGuardInPlace()) {
+    std::fprintf(stderr, "%s: SDL's keyboard may fail on a virtual keyboard\n",
+                 programName.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
@@ -120,8 +126,8 @@ void SdlHost::CreateWindow(const WindowRequest& request) {
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   m_texture = nullptr;
   m_renderer = nullptr;
-  m_designedOuter = FitOnWorkArea(request.outer,
-                                  WorkAreaAt({request.outer.Left, request.outer.Top}, m_scale));
+  m_designedOuter =
+      FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}, m_scale));
   m_placedFor = kDefaultFrame;
   m_keepDesignedPlace = true;
   SDL_SetHint(SDL_HINT_APP_NAME, request.windowClass.c_str());
@@ -236,7 +242,8 @@ WindowGeometry SdlHost::Geometry() const {
   SDL_GetWindowPosition(m_window, &place.X, &place.Y);
   SDL_GetWindowSizeInPixels(m_window, &pixels.Width, &pixels.Height);
   place = m_scale.ToPixels(place);
-  g.outer = OuterAroundClient(TRect::FromSize(place.X, place.Y, pixels.Width, pixels.Height), Frame());
+  g.outer =
+      OuterAroundClient(TRect::FromSize(place.X, place.Y, pixels.Width, pixels.Height), Frame());
   g.client = pixels;
   return g;
 }

@@ -1,0 +1,25 @@
+// A guard in front of one libxkbcommon function that SDL 2.26's Wayland
+// keyboard calls with a layout it has not been told yet.
+//
+// SDL looks the keys of a keyboard whose keymap names no layout (a virtual
+// keyboard's, such as wtype's) up in the layout the compositor last sent
+// with the modifiers. Until the compositor sends modifiers that layout is
+// XKB_LAYOUT_INVALID, and libxkbcommon 1.5 wraps it into the key's layouts
+// as a negative index: it reads far outside the keymap and the process
+// dies (SIGSEGV in xkb_keymap_key_get_syms_by_level). Sway sends no
+// modifiers to a window whose first keyboard is a virtual one.
+//
+// The executable defines that function itself. SDL calls libxkbcommon
+// through the dynamic linker's global lookup (Debian links the two
+// directly), which finds the executable's definition first; it gives an
+// unknown layout the keymap's first, the one an xkb state starts in, and
+// hands every call on to libxkbcommon's own.
+#pragma once
+
+namespace mp {
+
+// Whether the guard is the definition the process's calls reach. Calling
+// it also keeps the guard in the link.
+[[nodiscard]] bool XkbLayoutGuardInPlace();
+
+}  // namespace mp
