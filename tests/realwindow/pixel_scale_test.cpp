@@ -17,7 +17,7 @@ TEST(PixelScale, FollowsTheBufferOfTheWindow) {
     TSize logical, pixels;
     TPoint pointer, pointerInPixels;
     TSize client, clientInUnits;
-    int pixelsPerInch;
+    int pixelsPerInch = 0;
   };
   const Case cases[] = {
       {{854, 601}, {854, 601}, {10, 11}, {10, 11}, {854, 601}, {854, 601}, 96},
