@@ -23,7 +23,7 @@ KEYBOARD_ARRIVAL_MS = 500
 STROKE_AT_SCALE_2 = [(200, 300), (400, 500), (600, 400), (500, 200), (240, 240)]
 
 # A floating window keeps the size it asks for.
-SWAY_CONFIG = """output HEADLESS-1 resolution %dx%d scale %d
+SWAY_CONFIG = """output HEADLESS-1 resolution %dx%d scale %s
 for_window [app_id=".*"] floating enable
 """
 
