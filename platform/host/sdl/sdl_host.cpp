@@ -359,7 +359,7 @@ AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
     m_atspi = AtspiBridge::Start(application, [this] {
       TPoint origin;
       if (m_window != nullptr) SDL_GetWindowPosition(m_window, &origin.X, &origin.Y);
-      return origin;
+      return m_scale.ToPixels(origin);
     });
     // Where SDL does the waiting, a watcher wakes it for the bus.
     if (m_atspi != nullptr) {
