@@ -5,8 +5,8 @@ layout without Latin letters, dead keys, Compose, held keys, and an XIM
 server (fcitx5's XIM frontend) committing text."""
 
 import os
+import re
 import shutil
-import subprocess
 import unittest
 
 import harness
@@ -20,16 +20,31 @@ class Probe:
 
     def __init__(self, session, env=None):
         self.session = session
+        self.window = None
         base = dict(session.env, LANG="C.UTF-8", LC_ALL="C.UTF-8",
                     XCOMPOSEFILE=os.path.join(HERE, "compose.txt"))
         base.pop("XMODIFIERS", None)
         self.process = session.spawn([PROBE], "probe", env=dict(base, **(env or {})))
         self.ready = self.wait_line(lambda l: l.startswith("ready "), "the probe to start")
-        window = harness.wait_until(lambda: session.run(
+        self.window = harness.wait_until(lambda: session.run(
             ["xdotool", "search", "--name", "^x11 input probe$"], check=False).split(),
             "the probe's window")[0]
-        session.xdotool("windowfocus", "--sync", window)
-        self.wait_line(lambda l: l == "focus in", "the probe to have the keyboard")
+        self.focus()
+
+    def focus(self):
+        start = len(self.lines())
+        self.session.xdotool("windowfocus", "--sync", self.window)
+        harness.wait_until(lambda: "focus in" in self.lines()[start:],
+                           "the probe to have the keyboard")
+
+    def unfocus(self):
+        """The keyboard to the root window, away from the probe."""
+        start = len(self.lines())
+        root = re.search(r"Window id: (0x[0-9a-f]+)",
+                         self.session.run(["xwininfo", "-root"])).group(1)
+        self.session.xdotool("windowfocus", root)
+        harness.wait_until(lambda: "focus out" in self.lines()[start:],
+                           "the probe to lose the keyboard")
 
     def lines(self):
         if self.process.poll() is not None:
@@ -158,6 +173,8 @@ class InputMethod(unittest.TestCase):
         start_fcitx5(s)
         p = Probe(s, {"XMODIFIERS": "@im=fcitx"})
         self.assertEqual(p.ready, "ready keyboard=1 input-method=1")
+        # Keys go to the method once it has made the window's input context.
+        p.wait_line(lambda l: l == "input-context", "the input method's input context")
         # The key reaches the input method and comes back untouched.
         self.assertEqual(p.presses("a"), ["press 65 mods=0 repeat=0 text=a"])
         # Unicode entry: the method takes the keys and commits the character.
@@ -166,6 +183,11 @@ class InputMethod(unittest.TestCase):
         self.assertNotIn("press 69 mods=0 repeat=0 text=e", got)
         got = p.presses("ctrl+shift+u", "3", "7", "space")
         self.assertEqual([l for l in got if l.startswith("commit ")], ["commit 7"])
+        # The context follows the window's focus away and back.
+        p.unfocus()
+        p.focus()
+        got = p.presses("ctrl+shift+u", "4", "2", "Return")
+        self.assertEqual([l for l in got if l.startswith("commit ")], ["commit B"])
 
 
 if __name__ == "__main__":

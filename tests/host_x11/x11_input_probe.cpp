@@ -5,6 +5,7 @@
 //   press <key code> mods=<KeyMod bits> repeat=0|1 text=<UTF-8>
 //   release <key code> mods=<KeyMod bits>
 //   commit <UTF-8>
+//   input-context            (once the input method has made one)
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -84,6 +85,7 @@ int main() {
   xcb_flush(connection);
   Print(std::string("ready keyboard=1 input-method=") + (method ? "1" : "0"));
 
+  bool contextShown = false;
   while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
     const std::uint8_t type = event->response_type & 0x7fU;
     if (method && method->Filter(event)) {
@@ -98,7 +100,15 @@ int main() {
       Print(type == XCB_FOCUS_IN ? "focus in" : "focus out");
     }
     std::free(event);
+    if (method && !contextShown && method->HasContext()) {
+      contextShown = true;
+      Print("input-context");
+    }
     xcb_flush(connection);
   }
+  // The server is gone: everything is let go, in the order it was made.
+  method.reset();
+  keyboard.reset();
+  xcb_disconnect(connection);
   return 0;
 }

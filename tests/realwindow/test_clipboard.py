@@ -3,6 +3,8 @@ text its owner sends in pieces pastes whole and copies back out whole, and
 so does one larger than one X request can carry, which goes out in pieces
 too, while the program goes on."""
 
+import subprocess
+
 import harness
 
 # xclip sends a text of 1 MiB or more in pieces.
@@ -28,15 +30,38 @@ class Clipboard(harness.RealWindowTest):
                            "the 4 MiB pasted to come back whole from the clipboard",
                            timeout=SLOW)
 
-        s.own_clipboard("h" * HALF_TOO_LARGE)
+        owner = s.own_clipboard("h" * HALF_TOO_LARGE)
         s.xdotool("key", "ctrl+a", "ctrl+v", "ctrl+v", "ctrl+a", "ctrl+c")
-        harness.wait_until(lambda: s.clipboard() == "h" * (2 * HALF_TOO_LARGE),
-                           "the 18 MiB copied to come back whole from the clipboard",
+        # Once the program's copy has taken the clipboard (xclip then ends),
+        # the text is read once, given the time a sanitizer build needs.
+        harness.wait_until(lambda: owner.poll() is not None, "the 18 MiB copy to take over",
                            timeout=SLOW)
+        copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=s.env,
+                                capture_output=True, timeout=SLOW).stdout
+        self.assertEqual(copied, b"h" * (2 * HALF_TOO_LARGE))
         # The next copy, of a short text, replaces it.
         s.xdotool("key", "ctrl+a", "7", "ctrl+a", "ctrl+c")
         harness.wait_until(lambda: s.clipboard() == "7",
                            "the program, after the copy of 18 MiB, to copy 7", timeout=SLOW)
+        self.assertIsNone(s.program.poll())
+
+    def test_the_primary_selection_in_pieces(self):
+        # The primary selection is read the same way: a middle click into
+        # the spin field pastes all 4 MiB there, beside the spin field's 0
+        # (digits: a middle click pastes only what the field takes typed).
+        s = self.session()
+        s.start_program(self.mixpaint)
+        text = "1" * (IN_PIECES - 3) + "234"
+        s.own_clipboard(text, "primary")
+        x, y = s.to_screen(610, 250)
+        s.xdotool("mousemove", str(x), str(y), "click", "2")
+        s.xdotool("key", "ctrl+a", "ctrl+c")
+
+        def pasted():
+            got = s.clipboard()
+            return got is not None and len(got) == len(text) + 1 and text in got
+
+        harness.wait_until(pasted, "the 4 MiB primary selection pasted whole", timeout=SLOW)
         self.assertIsNone(s.program.poll())
 
 

@@ -89,7 +89,7 @@ class Faults(harness.RealWindowTest):
         # Ctrl+V in the spin field (focused at the start, its text selected),
         # then 5, then the whole text copied: the program owns the clipboard
         # once the paste has returned, and the text shows what it pasted.
-        # SDL waits 1 s for an owner that does not answer; the test only
+        # The host waits 1 s for an owner that does not answer; the test only
         # checks that the paste returns (how long it took is printed, and the
         # figures are in docs/reliability.md).
         cases = [

@@ -27,10 +27,16 @@ def start_fcitx5(session):
     env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"), LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-    session.spawn(["fcitx5", "--disable=all", "--enable=xcb,xim,keyboard,unicode"], "fcitx5",
-                  env=env)
+    # Its XIM messages in its log tell when the program's input context has the focus.
+    session.spawn(["fcitx5", "--disable=all", "--enable=xcb,xim,keyboard,unicode",
+                   "--verbose=xim=5"], "fcitx5", env=env)
     harness.wait_until(lambda: "@server=fcitx" in session.run(
         ["xprop", "-root", "XIM_SERVERS"], check=False), "fcitx5 to serve XIM")
+
+
+def fcitx5_log(session):
+    with open(session._log("fcitx5"), errors="replace") as f:
+        return f.read()
 
 
 class InputMethod(harness.RealWindowTest):
@@ -39,6 +45,9 @@ class InputMethod(harness.RealWindowTest):
         start_fcitx5(s)
         s.start_program(self.mixpaint, env={"MIXPAINT_HOST": "x11", "XMODIFIERS": "@im=fcitx",
                                             "LANG": "C.UTF-8"})
+        # The keys go to the method once the window's input context has the focus.
+        harness.wait_until(lambda: "XIM_SET_IC_FOCUS" in fcitx5_log(s),
+                           "the program's input context to have the focus")
         script = []
 
         def step(keys, replay, what):

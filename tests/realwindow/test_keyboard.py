@@ -1,6 +1,9 @@
 """The keyboard in a real window: Tab order, typing into the spin field and
 its Up and Down keys, the clipboard shared with another X client, and the
-editing shortcuts under a layout without Latin letters."""
+editing shortcuts under a layout without Latin letters, dead keys and
+Compose."""
+
+import os
 
 import harness
 
@@ -68,6 +71,28 @@ class Keyboard(harness.RealWindowTest):
         s.run(["setxkbmap", "us"])
         step(lambda: s.xdotool("key", "End", "z"), "key End\ntype z", "z typed under us")
         step(lambda: s.xdotool("key", "ctrl+a"), "key ctrl+A", "Ctrl+A selecting all under us")
+
+    def test_dead_keys_and_compose(self):
+        if harness.missing_tools("setxkbmap"):
+            self.skipTest("setxkbmap (x11-xkb-utils) is not installed")
+        s = self.session()
+        here = os.path.dirname(os.path.abspath(__file__))
+        s.start_program(self.mixpaint, env={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+                                            "XCOMPOSEFILE": os.path.join(here, "compose.txt")})
+        script = []
+
+        def step(xdotool, replay, what):
+            xdotool()
+            script.append(replay)
+            s.wait_client_matches(self.replay.picture("\n".join(script)), what)
+
+        step(lambda: s.xdotool("key", "Tab", "Tab", "Tab", "Tab"), "key Tab 4", "Edit1 focused")
+        # A dead key types nothing and gives the next letter its accent.
+        s.run(["setxkbmap", "de"])
+        step(lambda: s.xdotool("key", "dead_acute", "e"), "type é", "é typed with a dead key")
+        # The Compose key (here the right Alt) starts a sequence.
+        s.run(["setxkbmap", "-layout", "us", "-option", "compose:ralt"])
+        step(lambda: s.xdotool("key", "Multi_key", "o", "c"), "type ©", "© typed with Compose")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import subprocess
 import time
 
 import harness
+import test_input_method
 
 # The spin field's text, in client pixels.
 SPIN_TEXT = (610, 250)
@@ -287,14 +288,23 @@ class X11Host(harness.RealWindowTest):
             harness.wait_until(answered, "the answer to the ping on the root window")
 
     def test_one_x_connection(self):
-        s = self.session()
-        s.start_program(self.mixpaint)
-        # Input and a paste of another client's text, which read and write
-        # on the connection too.
-        s.own_clipboard("42")
-        s.xdotool("key", "ctrl+v")
-        harness.wait_until(lambda: s.clipboard() == "42", "the paste")
-        self.assertEqual(len(x_clients_of(s.display, s.program.pid)), 1)
+        for im in ("none", "fcitx5's XIM"):
+            with self.subTest(input_method=im):
+                s = self.session()
+                env = {}
+                if im != "none":
+                    if harness.missing_tools("fcitx5"):
+                        self.skipTest("fcitx5 is not installed")
+                    test_input_method.start_fcitx5(s)
+                    env = {"XMODIFIERS": "@im=fcitx", "LANG": "C.UTF-8"}
+                s.start_program(self.mixpaint, env=env)
+                # Input and a paste of another client's text, which read and
+                # write on the connection too.
+                s.own_clipboard("42")
+                s.xdotool("key", "ctrl+v")
+                harness.wait_until(lambda: s.clipboard() == "42", "the paste")
+                self.assertEqual(len(x_clients_of(s.display, s.program.pid)), 1)
+                s.close()
 
 
 if __name__ == "__main__":

@@ -29,11 +29,19 @@
 // - the message box: a small window of the host's own (x11_message_box.h).
 // - not done: drag and drop, XSETTINGS, several screens (the default one).
 //
-// The SDL host (platform/host/sdl/sdl_host.h), for Wayland: keyboard and
-// text through SDL (its input methods over D-Bus), the clipboard and the
-// primary through SDL (whole texts only), SDL's system cursors, presents
-// through SDL's renderer, accessibility through a helper thread that wakes
-// SDL's wait, SDL's message box.
+// The SDL host (platform/host/sdl/sdl_host.h), for Wayland, feature by
+// feature:
+// - keyboard: SDL's key codes through one table (sdl_keys.h); repeat as SDL
+//   reports it; dead keys as SDL's text gives them.
+// - input methods: SDL's, over D-Bus (IBus, Fcitx); the caret is not told.
+// - clipboard and primary: through SDL, whole texts; the empty text and no
+//   text read alike (as nothing).
+// - cursors: SDL's system arrow and I-beam.
+// - present: SDL's window surface (its renderer on Wayland).
+// - accessibility: the bridge's socket watched by a helper thread that
+//   wakes SDL's wait (bus_waker.h).
+// - window: the compositor places it; the app id is the desktop entry's.
+// - the message box: SDL's. No bell: Wayland has none a client rings.
 #pragma once
 
 #include <xcb/xcb.h>

@@ -143,13 +143,13 @@ void X11InputMethod::SetCallbacks(Commit commit, Forward forward) {
 
 void X11InputMethod::Opened() {
   m_context = 0;
-  m_creating = true;
   xcb_xim_get_im_values(m_im, &Callbacks::Styles, this, XCB_XIM_XNQueryInputStyle, nullptr);
 }
 
 void X11InputMethod::ChooseStyle(std::uint32_t style) {
   m_style = style;
   const xcb_point_t spot = m_spot.value_or(xcb_point_t{0, 0});
+  m_serverSpot = spot;
   if ((style & XCB_IM_PreeditPosition) != 0) {
     xcb_xim_nested_list preedit =
         xcb_xim_create_nested_list(m_im, XCB_XIM_XNSpotLocation, &spot, nullptr);
@@ -164,7 +164,6 @@ void X11InputMethod::ChooseStyle(std::uint32_t style) {
 }
 
 void X11InputMethod::ContextCreated(std::uint16_t context) {
-  m_creating = false;
   m_context = context;
   if (m_context == 0) return;  // refused: keys stay the program's own
   if (m_focused) xcb_xim_set_ic_focus(m_im, m_context);
@@ -187,7 +186,7 @@ void X11InputMethod::Committed(const char* text, std::uint32_t length) {
 
 void X11InputMethod::Disconnected() {
   m_context = 0;
-  m_creating = false;
+  m_serverSpot.reset();
 }
 
 bool X11InputMethod::Filter(const xcb_generic_event_t* event) {
@@ -199,7 +198,8 @@ bool X11InputMethod::Filter(const xcb_generic_event_t* event) {
   const std::uint32_t mask =
       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
   if ((m_forwardMask & mask) == 0) return false;
-  // Key press and release events have the same layout.
+  // Key press and release events have the same layout. (xcb-imdkit 1.0.4
+  // keeps 80 bytes of each key it forwards; later versions do not.)
   xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
   return xcb_xim_forward_event(m_im, m_context, &key);
 }
@@ -227,6 +227,8 @@ void X11InputMethod::SetCaret(TRect caretInClient) {
 
 void X11InputMethod::SendSpot() {
   if (m_context == 0 || !m_spot || (m_style & XCB_IM_PreeditPosition) == 0) return;
+  if (m_serverSpot && m_serverSpot->x == m_spot->x && m_serverSpot->y == m_spot->y) return;
+  m_serverSpot = m_spot;
   xcb_xim_nested_list preedit =
       xcb_xim_create_nested_list(m_im, XCB_XIM_XNSpotLocation, &*m_spot, nullptr);
   xcb_xim_set_ic_values(m_im, m_context, nullptr, nullptr, XCB_XIM_XNPreeditAttributes, &preedit,

@@ -30,7 +30,10 @@ class X11InputMethod {
 
   // Offers an event to the input method first; true when it took the event
   // (do nothing more with it). Keys it takes come back through the Forward
-  // callback when the method does not use them.
+  // callback when the method does not use them. Either way a key's outcome
+  // comes with the server's answer, after events read in the meantime.
+  // Only key events are taken once the context is open; before that, only
+  // the protocol's own messages.
   bool Filter(const xcb_generic_event_t* event);
   using Commit = std::function<void(std::string text)>;               // committed text, UTF-8
   using Forward = std::function<void(const xcb_key_press_event_t&)>;  // a key handed back
@@ -57,12 +60,12 @@ class X11InputMethod {
   xcb_xim_t* m_im = nullptr;
   xcb_window_t m_window = 0;
   std::uint16_t m_context = 0;  // the input context, 0 until the server made it
-  bool m_creating = false;
   std::uint32_t m_style = 0;
   // The key events the server wants: KeyPress and KeyRelease masks.
   std::uint32_t m_forwardMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
   bool m_focused = false;
-  std::optional<xcb_point_t> m_spot;
+  std::optional<xcb_point_t> m_spot;        // the caret's, as last set
+  std::optional<xcb_point_t> m_serverSpot;  // the one the server was last told
   Commit m_commit;
   Forward m_forward;
 };

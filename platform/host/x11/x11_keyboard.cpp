@@ -105,7 +105,7 @@ std::unique_ptr<X11Keyboard> X11Keyboard::Create(xcb_connection_t* connection) {
   keyboard->m_connection = connection;
   keyboard->m_device = device;
   keyboard->m_eventBase = eventBase;
-  keyboard->m_compose = X11Compose::Create(context, ComposeLocaleOfEnvironment());
+  keyboard->m_composeLocale = ComposeLocaleOfEnvironment();
   return keyboard;
 }
 
@@ -119,7 +119,7 @@ std::unique_ptr<X11Keyboard> X11Keyboard::ForKeymap(xkb_keymap* keymap,
     return nullptr;
   }
   std::unique_ptr<X11Keyboard> keyboard(new X11Keyboard(context, xkb_keymap_ref(keymap), state));
-  keyboard->m_compose = X11Compose::Create(context, composeLocale);
+  keyboard->m_composeLocale = composeLocale;
   return keyboard;
 }
 
@@ -211,13 +211,24 @@ bool X11Keyboard::IsChord(std::uint16_t state) const {
   return (ModsOfEventState(state) & (kModCtrl | kModAlt)) != 0;
 }
 
+X11Compose* X11Keyboard::Compose() {
+  // Reading the table costs about as much CPU as opening the window, so it
+  // waits for the first key that may type.
+  if (!m_composeLoaded) {
+    m_composeLoaded = true;
+    m_compose = X11Compose::Create(m_context, m_composeLocale);
+  }
+  return m_compose.get();
+}
+
 std::string X11Keyboard::TypedText(xcb_keycode_t code, xkb_keysym_t sym) {
   std::string text;
-  const X11Compose::Step step = m_compose ? m_compose->Feed(sym) : X11Compose::Step::Pass;
+  X11Compose* compose = Compose();
+  const X11Compose::Step step = compose != nullptr ? compose->Feed(sym) : X11Compose::Step::Pass;
   switch (step) {
     case X11Compose::Step::Composing:
     case X11Compose::Step::Cancelled: return {};
-    case X11Compose::Step::Composed: text = m_compose->ComposedText(); break;
+    case X11Compose::Step::Composed: text = compose->ComposedText(); break;
     case X11Compose::Step::Pass: text = KeyText(m_eventState, code); break;
   }
   return IsPrintable(text) ? text : std::string{};

@@ -67,6 +67,7 @@ class X11Keyboard {
   [[nodiscard]] unsigned ModsOfEventState(std::uint16_t state) const;
   [[nodiscard]] bool IsChord(std::uint16_t state) const;
   std::string TypedText(xcb_keycode_t code, xkb_keysym_t sym);
+  X11Compose* Compose();
 
   xkb_context* m_context = nullptr;
   xkb_keymap* m_keymap = nullptr;
@@ -75,6 +76,9 @@ class X11Keyboard {
   xkb_state* m_state = nullptr;
   // Set to each key event's own state to read that key.
   xkb_state* m_eventState = nullptr;
+  // The Compose table of m_composeLocale, read at the first key that types.
+  std::string m_composeLocale;
+  bool m_composeLoaded = false;
   std::unique_ptr<X11Compose> m_compose;
 
   xcb_connection_t* m_connection = nullptr;  // null with no server
