@@ -222,9 +222,10 @@ class Wayland(harness.RealWindowTest):
                           "the stroke at scale 2")
 
     def test_virtual_keyboard_types_into_the_spin_field(self):
-        """Each wtype run is a new virtual keyboard with a keymap of its own
-        and no modifiers sent before its keys: the case that ended the
-        program inside SDL's keyboard (xkb_layout_guard.h)."""
+        """wtype's text arrives in the spin field. A virtual keyboard that is
+        the seat's first, with keys before the compositor has sent any
+        modifiers, ended the program inside SDL's keyboard in 3 of 4 runs
+        (xkb_layout_guard.h)."""
         s, _ = self.start()
         self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
         # The seat's first keyboard, with a key straight away: SDL has
