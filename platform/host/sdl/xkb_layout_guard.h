@@ -18,8 +18,10 @@
 
 namespace mp {
 
-// Whether the guard is the definition the process's calls reach. Calling
-// it also keeps the guard in the link.
+// Whether the guard is the definition the dynamic linker's global lookup
+// finds (an SDL that opens libxkbcommon itself, as its build that loads
+// the Wayland libraries at run time does, looks only there and never
+// reaches it). Calling it also keeps the guard in the link.
 [[nodiscard]] bool XkbLayoutGuardInPlace();
 
 }  // namespace mp
