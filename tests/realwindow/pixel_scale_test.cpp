@@ -46,13 +46,13 @@ TEST(PixelScale, ExtremeValuesStayInRange) {
   EXPECT_GT(s.PixelsPerInch(), 96);
 }
 
-// One key with a symbol in each of two layouts, and no layout names: what
-// a virtual keyboard's keymap looks like to SDL.
+// A key with a symbol in each of two layouts and one with a single layout,
+// and no layout names: what a virtual keyboard's keymap looks like to SDL.
 constexpr const char* kTwoLayouts = R"(xkb_keymap {
-  xkb_keycodes "k" { minimum = 8; maximum = 16; <K1> = 10; };
+  xkb_keycodes "k" { minimum = 8; maximum = 16; <K1> = 10; <K2> = 11; };
   xkb_types "t" { type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; }; };
   xkb_compat "c" { };
-  xkb_symbols "s" { key <K1> { symbols[Group1] = [ a ], symbols[Group2] = [ b ] }; };
+  xkb_symbols "s" { key <K1> { symbols[Group1] = [ a ], symbols[Group2] = [ b ] }; key <K2> { [ c ] }; };
 };)";
 
 TEST(XkbLayoutGuard, AnUnknownLayoutReadsTheFirst) {
@@ -63,19 +63,24 @@ TEST(XkbLayoutGuard, AnUnknownLayoutReadsTheFirst) {
       xkb_keymap_new_from_string(context, kTwoLayouts, XKB_KEYMAP_FORMAT_TEXT_V1, {});
   ASSERT_NE(keymap, nullptr);
   struct Case {
+    xkb_keycode_t key;
     xkb_layout_index_t layout;
     xkb_keysym_t sym;
   };
-  // Past the key's layouts the library wraps, as it always does.
-  const Case cases[] = {{0, XKB_KEY_a},
-                        {1, XKB_KEY_b},
-                        {2, XKB_KEY_a},
-                        {XKB_LAYOUT_INVALID, XKB_KEY_a},
-                        {0x80000000U, XKB_KEY_a}};
+  // Past the key's layouts the library wraps, as it always does; the
+  // unknown layout of a key of one layout read past its end.
+  const Case cases[] = {{10, 0, XKB_KEY_a},
+                        {10, 1, XKB_KEY_b},
+                        {10, 2, XKB_KEY_a},
+                        {10, XKB_LAYOUT_INVALID, XKB_KEY_a},
+                        {10, 0x80000000U, XKB_KEY_a},
+                        {11, 1, XKB_KEY_c},
+                        {11, XKB_LAYOUT_INVALID, XKB_KEY_c}};
   for (const Case& c : cases) {
     const xkb_keysym_t* syms = nullptr;
-    ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap, 10, c.layout, 0, &syms), 1) << c.layout;
-    EXPECT_EQ(syms[0], c.sym) << c.layout;
+    ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap, c.key, c.layout, 0, &syms), 1)
+        << c.key << " " << c.layout;
+    EXPECT_EQ(syms[0], c.sym) << c.key << " " << c.layout;
   }
   const xkb_keysym_t* syms = nullptr;
   EXPECT_EQ(xkb_keymap_key_get_syms_by_level(nullptr, 10, 0, 0, &syms), 0);

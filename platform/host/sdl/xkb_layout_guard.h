@@ -4,10 +4,12 @@
 // SDL looks the keys of a keyboard whose keymap names no layout (a virtual
 // keyboard's, such as wtype's) up in the layout the compositor last sent
 // with the modifiers. Until the compositor sends modifiers that layout is
-// XKB_LAYOUT_INVALID, and libxkbcommon 1.5 wraps it into the key's layouts
-// as a negative index: it reads far outside the keymap and the process
-// dies (SIGSEGV in xkb_keymap_key_get_syms_by_level). Sway sends no
-// modifiers to a window whose first keyboard is a virtual one.
+// XKB_LAYOUT_INVALID, which libxkbcommon 1.5 takes as the layout -1 and
+// wraps into the key's layouts one too far when their number divides it
+// (a key of one layout gets the layout 1): it reads past the key's
+// layouts and the process dies (SIGSEGV in
+// xkb_keymap_key_get_syms_by_level). Sway sends keys of a window's first
+// keyboard, a virtual one, before any modifiers.
 //
 // The executable defines that function itself. SDL calls libxkbcommon
 // through the dynamic linker's global lookup (Debian links the two
