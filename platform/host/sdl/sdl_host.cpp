@@ -13,7 +13,7 @@
 #include "platform/host/atspi/atspi_bridge.h"
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
-#include "platform/host/sdl/surface_copy.h"
+#include "platform/host/sdl/texture_rects.h"
 #include "platform/host/sdl/xkb_layout_guard.h"
 #include "platform/host/session_bus.h"
 #include "platform/host/user_locale.h"
