@@ -16,13 +16,16 @@ CORPUS = ROOT / "tests" / "fuzz" / "corpus"
 # The behaviour scripts that seed the script reader and the program: between
 # them every command, the keyboard, the mixer, strokes, fills and the window.
 SCRIPTS = ["robustness", "mixer", "strokes", "tab_order", "autoscroll", "capture",
-           "pen_width", "show_minnoactive", "scaling_144"]
+           "pen_width", "show_minnoactive", "scaling_144", "wheel", "wheel_window_144", "primary"]
 
 # --- the program target's events (tests/fuzz/program_fuzz.cpp) ------------------
 
 OPS = {name: i for i, name in enumerate(
     ["move", "nudge", "jump", "down", "up", "keydown", "keyup", "key", "type", "clipboard",
-     "wait", "resize", "maximize", "minimize", "restore", "activate", "deactivate", "close"])}
+     "primary", "wheel", "wait"])}
+# The window's commands are the operation bytes from 240 on.
+OPS.update({name: 240 + i for i, name in enumerate(
+    ["resize", "maximize", "minimize", "restore", "activate", "deactivate", "close"])})
 KEYS = (["Tab", "Enter", "Escape", "Space", "Backspace", "Delete", "Insert", "Home", "End",
          "Left", "Right", "Up", "Down", "PageUp", "PageDown", "shift", "ctrl", "alt"]
         + ["F%d" % n for n in range(1, 13)]
@@ -88,55 +91,81 @@ def texts(op, data):
     return bytes(out)
 
 
-def events(script):
-    """A replay script as the program target's input; what it cannot say
-    (frames, screens, font files, output) is left out."""
-    setup = 0
+# The program target's longest input (scripts/fuzz.sh): a longer script is
+# cut into inputs of whole lines, each a start of its own.
+MAX_PROGRAM_INPUT = 512
+
+
+def line_events(command, rest):
+    """One line's events; nothing for a line of the set-up (see setup_bits)
+    and for what the target cannot say."""
+    w = rest.split()
     out = bytearray()
+    if command == "move":
+        out += move(int(w[0]), int(w[1]))
+    elif command in ("down", "up"):
+        out += bytes([OPS[command], BUTTONS[w[0]]])
+    elif command == "click":
+        if len(w) == 3:
+            out += move(int(w[1]), int(w[2]))
+        out += bytes([OPS["down"], BUTTONS[w[0]], OPS["up"], BUTTONS[w[0]]])
+    elif command == "drag":
+        x1, y1, x2, y2 = map(int, w[:4])
+        steps = int(w[4]) if len(w) > 4 else 1
+        out += move(x1, y1) + bytes([OPS["down"], 0])
+        for i in range(1, steps + 1):
+            out += move(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps))
+        out += bytes([OPS["up"], 0])
+    elif command == "key":
+        key, mods = key_combo(w[0])
+        out += bytes([OPS["key"], key, mods]) * min(int(w[1]) if len(w) > 1 else 1, 20)
+    elif command == "keydown":
+        key, mods = key_combo(w[0])
+        out += bytes([OPS["keydown"], key, mods])
+    elif command == "keyup":
+        out += bytes([OPS["keyup"], KEYS.index(w[0])])
+    elif command in ("type", "clipboard", "primary"):
+        out += texts(command, decode_text(rest))
+    elif command == "wheel":
+        signed = lambda v: max(-128, min(127, int(v))) & 0xFF
+        out += bytes([OPS["wheel"], signed(w[0]), signed(w[1])])
+    elif command == "wait":
+        out += wait(int(w[0]))
+    elif command == "resize":
+        out += bytes([OPS["resize"], min(int(w[0]) // 4, 255), min(int(w[1]) // 3, 255)])
+    elif command in OPS:
+        out += bytes([OPS[command]])
+    return bytes(out)
+
+
+def setup_bits(command, rest):
+    """The set-up byte's bits that a line sets."""
+    w = rest.split()
+    if command == "show":
+        return SHOW[w[0]]
+    if command == "dpi":
+        return DPI.get(int(w[0]), 0) << 2
+    if command == "decimal" and w[0] == ",":
+        return 16
+    return 0
+
+
+def events(script):
+    """A replay script as the program target's inputs, one or more; what it
+    cannot say (frames, screens, font files, output) is left out."""
+    setup = 0
+    pieces = [bytearray()]
     for line in script.splitlines():
         line = line.strip()
         if not line or line.startswith("#"):
             continue
         command, _, rest = line.partition(" ")
-        w = rest.split()
-        if command == "show":
-            setup |= SHOW[w[0]]
-        elif command == "dpi":
-            setup |= DPI.get(int(w[0]), 0) << 2
-        elif command == "decimal" and w[0] == ",":
-            setup |= 16
-        elif command == "move":
-            out += move(int(w[0]), int(w[1]))
-        elif command in ("down", "up"):
-            out += bytes([OPS[command], BUTTONS[w[0]]])
-        elif command == "click":
-            if len(w) == 3:
-                out += move(int(w[1]), int(w[2]))
-            out += bytes([OPS["down"], BUTTONS[w[0]], OPS["up"], BUTTONS[w[0]]])
-        elif command == "drag":
-            x1, y1, x2, y2 = map(int, w[:4])
-            steps = int(w[4]) if len(w) > 4 else 1
-            out += move(x1, y1) + bytes([OPS["down"], 0])
-            for i in range(1, steps + 1):
-                out += move(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps))
-            out += bytes([OPS["up"], 0])
-        elif command == "key":
-            key, mods = key_combo(w[0])
-            out += bytes([OPS["key"], key, mods]) * min(int(w[1]) if len(w) > 1 else 1, 20)
-        elif command == "keydown":
-            key, mods = key_combo(w[0])
-            out += bytes([OPS["keydown"], key, mods])
-        elif command == "keyup":
-            out += bytes([OPS["keyup"], KEYS.index(w[0])])
-        elif command in ("type", "clipboard"):
-            out += texts(command, decode_text(rest))
-        elif command == "wait":
-            out += wait(int(w[0]))
-        elif command == "resize":
-            out += bytes([OPS["resize"], min(int(w[0]) // 4, 255), min(int(w[1]) // 3, 255)])
-        elif command in OPS:
-            out += bytes([OPS[command]])
-    return bytes([setup]) + bytes(out)
+        setup |= setup_bits(command, rest)
+        data = line_events(command, rest)
+        if pieces[-1] and len(pieces[-1]) + len(data) > MAX_PROGRAM_INPUT - 1:
+            pieces.append(bytearray())
+        pieces[-1] += data
+    return [bytes([setup]) + bytes(piece[:MAX_PROGRAM_INPUT - 1]) for piece in pieces]
 
 
 # --- small inputs made here ----------------------------------------------------------
@@ -216,7 +245,12 @@ def main():
     behaviour = {name: (ROOT / "tests" / "behaviour" / (name + ".replay")).read_text()
                  for name in SCRIPTS}
     write("replay_script", {name + ".replay": text.encode() for name, text in behaviour.items()})
-    write("program", {name: events(text) for name, text in behaviour.items()})
+    program = {}
+    for name, text in behaviour.items():
+        inputs = events(text)
+        for i, data in enumerate(inputs):
+            program[name if len(inputs) == 1 else "%s_%d" % (name, i + 1)] = data
+    write("program", program)
 
 
 if __name__ == "__main__":
