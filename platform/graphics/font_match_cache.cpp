@@ -111,14 +111,14 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// A whole line; false at the end of the file and for a last line cut short.
-bool ReadLine(FILE* file, std::string& line) {
-  line.clear();
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-    if (c == '\n') return true;
-    line += static_cast<char>(c);
-  }
-  return false;
+// The line at `pos` without its newline, `pos` moved past it; false at the
+// end of the text and for a last line cut short.
+bool NextLine(std::string_view text, std::size_t& pos, std::string& line) {
+  const std::size_t end = text.find('\n', pos);
+  if (end == std::string_view::npos) return false;
+  line.assign(text.substr(pos, end - pos));
+  pos = end + 1;
+  return true;
 }
 
 }  // namespace
@@ -160,18 +160,34 @@ FontMatchCache::FontMatchCache(std::string path) : m_path(std::move(path)) {
   Read();
 }
 
+FontMatchCache FontMatchCache::FromText(std::string path, std::string_view text) {
+  FontMatchCache cache;
+  cache.m_path = std::move(path);
+  cache.Parse(text);
+  return cache;
+}
+
 void FontMatchCache::Read() {
   FilePtr file(std::fopen(m_path.c_str(), "r"));
   if (file == nullptr) return;
+  std::string text;
+  for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
+    text += static_cast<char>(c);
+  }
+  Parse(text);
+}
+
+void FontMatchCache::Parse(std::string_view text) {
+  std::size_t pos = 0;
   std::string line;
-  if (!ReadLine(file.get(), line) || line != kHeader) return;
+  if (!NextLine(text, pos, line) || line != kHeader) return;
   std::string env;
   AddLine(env, {"env", Environment()});
-  if (!ReadLine(file.get(), line) || line + '\n' != env) return;
+  if (!NextLine(text, pos, line) || line + '\n' != env) return;
   std::vector<Stamp> stamps;
   std::vector<Match> matches;
   for (;;) {
-    if (!ReadLine(file.get(), line)) return;  // cut short
+    if (!NextLine(text, pos, line)) return;  // cut short
     if (line == kEnd) break;
     const std::vector<std::string> fields = Fields(line);
     if (fields.size() == 3 && fields[0] == "stamp") {
@@ -190,7 +206,7 @@ void FontMatchCache::Read() {
       return;  // not a file of ours
     }
   }
-  if (stamps.empty() || std::fgetc(file.get()) != EOF) return;
+  if (stamps.empty() || pos != text.size()) return;
   m_stamps = std::move(stamps);
   m_matches = std::move(matches);
 }

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/font.h"
@@ -28,6 +29,9 @@ class FontMatchCache {
   // Kept in the file at `path`, which is read now (nothing kept when it is
   // missing, unreadable or out of date).
   explicit FontMatchCache(std::string path);
+  // The cache that `text`, the whole of a file's contents, holds, kept at
+  // `path` from here on (nothing read there).
+  static FontMatchCache FromText(std::string path, std::string_view text);
 
   // The match kept for the request while nothing it depended on changed.
   [[nodiscard]] std::optional<FontFile> Find(const std::string& name, TFontStyles style) const;
@@ -48,7 +52,11 @@ class FontMatchCache {
     std::string state;  // the file's or folder's kind, size and time of change, or "absent"
   };
 
+  FontMatchCache() = default;
   void Read();
+  // Takes the stamps and matches of a file's text, when it is a whole file
+  // of ours and nothing it depended on changed.
+  void Parse(std::string_view text);
   void Write() const;
 
   std::string m_path;

@@ -221,6 +221,23 @@ SPIN = {
 }
 
 
+# The font-match cache's files as the target's process expects them: it
+# empties the environment the cache depends on (font_match_cache.cpp).
+WATCHED = ["FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL",
+           "LC_CTYPE", "LANG", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"]
+CACHE_HEAD = ("mixpaint font matches 2\nenv\t" + "".join(n + "=;" for n in WATCHED) + "\n"
+              + "stamp\t/nonexistent/fonts.conf\tabsent\n")
+CACHE_MATCHES = ("match\tMS Sans Serif\t0\t0\tabsent\t/nonexistent/DejaVuSans.ttf\n"
+                 "match\tцвет\t3\t1\tabsent\t/nonexistent/collection.ttc\n")
+FONT_MATCH_CACHE = {
+    "two_matches": (CACHE_HEAD + CACHE_MATCHES + "end\n").encode(),
+    "cut_short": (CACHE_HEAD + CACHE_MATCHES + "end").encode(),
+    # A folder that changed since: every match is unsure.
+    "changed_stamp": (CACHE_HEAD + "stamp\t/\t16384:0:0.0\n" + CACHE_MATCHES + "end\n").encode(),
+    "font_file_replaced": (CACHE_HEAD + "match\tArial\t1\t0\t32768:10:1.1\t/\nend\n").encode(),
+}
+
+
 def write(target, files):
     folder = CORPUS / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -242,6 +259,7 @@ def main():
     write("utf8", UTF8)
     write("text_buffer", TEXT_BUFFER)
     write("spin_value", SPIN)
+    write("font_match_cache", FONT_MATCH_CACHE)
     behaviour = {name: (ROOT / "tests" / "behaviour" / (name + ".replay")).read_text()
                  for name in SCRIPTS}
     write("replay_script", {name + ".replay": text.encode() for name, text in behaviour.items()})
