@@ -238,6 +238,84 @@ FONT_MATCH_CACHE = {
 }
 
 
+# The bridge target's calls (tests/fuzz/atspi_requests_fuzz.cpp): a step
+# byte 0, then the object, the interface and the member by their place in
+# the target's tables, then 0 for the arguments the member takes.
+ATSPI_IFACES = ["Accessible", "Application", "Component", "Value", "Text", "EditableText",
+                "Action", "Properties", "Cache", "Introspectable", "Socket"]
+ATSPI_MEMBERS = ["GetChildAtIndex", "GetChildren", "GetIndexInParent", "GetRelationSet",
+                 "GetRole", "GetRoleName", "GetLocalizedRoleName", "GetState", "GetAttributes",
+                 "GetApplication", "GetInterfaces", "GetLocale", "GetApplicationBusAddress",
+                 "GetExtents", "GetPosition", "GetSize", "Contains", "GetAccessibleAtPoint",
+                 "GetLayer", "GetMDIZOrder", "GrabFocus", "GetAlpha", "GetText",
+                 "SetCaretOffset", "GetCharacterAtOffset", "GetTextAtOffset",
+                 "GetTextBeforeOffset", "GetTextAfterOffset", "GetStringAtOffset",
+                 "GetNSelections", "GetSelection", "AddSelection", "SetSelection",
+                 "RemoveSelection", "GetCharacterExtents", "GetRangeExtents", "GetOffsetAtPoint",
+                 "GetAttributeRun", "GetDefaultAttributes", "GetDefaultAttributeSet",
+                 "SetTextContents", "InsertText", "DeleteText", "CopyText", "CutText", "PasteText",
+                 "GetActions", "DoAction", "GetName", "GetLocalizedName", "GetDescription",
+                 "GetKeyBinding", "Get", "GetAll", "Set", "GetItems", "Introspect"]
+ATSPI_WORDS = ["org.a11y.atspi.Accessible", "org.a11y.atspi.Application", "org.a11y.atspi.Value",
+               "org.a11y.atspi.Text", "org.a11y.atspi.Action", "Name", "Description", "Parent",
+               "ChildCount", "Locale", "AccessibleId", "HelpText", "ToolkitName", "Version",
+               "AtspiVersion", "Id", "MinimumValue", "MaximumValue", "MinimumIncrement",
+               "CurrentValue", "Text", "CharacterCount", "CaretOffset", "NActions"]
+
+
+def atspi_call(obj, iface, member, *args):
+    return bytes([0, obj, ATSPI_IFACES.index(iface), ATSPI_MEMBERS.index(member), 0]) + \
+        b"".join(args)
+
+
+def atspi_int(value):
+    return bytes([value + 8]) if -8 <= value < 0xF0 - 8 else b"\xf0" + struct.pack("<i", value)
+
+
+def atspi_word(word):
+    return bytes([ATSPI_WORDS.index(word)])
+
+
+def atspi_text(text):
+    data = text.encode()
+    return bytes([0xFF, len(data)]) + data
+
+
+def atspi_inputs():
+    path = b"\x08mixpaint"
+    # The root, the window and the window's controls in the order the
+    # window lists them: objects 1 and 2 onwards once asked for.
+    walk = atspi_call(0, "Accessible", "GetChildren") + atspi_call(1, "Accessible", "GetChildren")
+    controls = range(2, 14)
+    return {
+        "walk_and_names": path + walk + b"".join(
+            atspi_call(n, "Properties", "GetAll", atspi_word(w))
+            for n in controls for w in ["org.a11y.atspi.Accessible", "org.a11y.atspi.Text",
+                                        "org.a11y.atspi.Value", "org.a11y.atspi.Action"]),
+        "texts": path + walk + b"".join(
+            atspi_call(n, "EditableText", "SetTextContents", atspi_text("цвет 42"))
+            + atspi_call(n, "EditableText", "InsertText", atspi_int(2), atspi_text("🎨x"),
+                         atspi_int(1))
+            + atspi_call(n, "Text", "GetText", atspi_int(0), atspi_int(-1))
+            + atspi_call(n, "Text", "SetSelection", atspi_int(0), atspi_int(1), atspi_int(3))
+            + atspi_call(n, "EditableText", "DeleteText", atspi_int(1), atspi_int(2))
+            for n in controls),
+        "values_and_actions": path + walk + b"".join(
+            atspi_call(n, "Properties", "Set", atspi_word("org.a11y.atspi.Value"),
+                       atspi_word("CurrentValue"), b"\x00" + struct.pack("<d", 200.0))
+            + atspi_call(n, "Action", "DoAction", atspi_int(0))
+            + atspi_call(n, "Component", "GrabFocus")
+            + atspi_call(n, "Component", "GetExtents", atspi_int(0))
+            + atspi_call(n, "Component", "GetAccessibleAtPoint", atspi_int(20), atspi_int(40),
+                         atspi_int(1))
+            for n in controls),
+        # Typing into the focused control between questions about it.
+        "typing": path + walk + b"\x01\x05a\xffb\xc0c" + b"\x02\x00\x00"
+                  + atspi_call(3, "Text", "GetText", atspi_int(0), atspi_int(-1))
+                  + b"\x03\x40" + atspi_call(3, "Accessible", "GetState"),
+    }
+
+
 def write(target, files):
     folder = CORPUS / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -260,6 +338,7 @@ def main():
     write("text_buffer", TEXT_BUFFER)
     write("spin_value", SPIN)
     write("font_match_cache", FONT_MATCH_CACHE)
+    write("atspi_requests", atspi_inputs())
     behaviour = {name: (ROOT / "tests" / "behaviour" / (name + ".replay")).read_text()
                  for name in SCRIPTS}
     write("replay_script", {name + ".replay": text.encode() for name, text in behaviour.items()})

@@ -46,9 +46,15 @@ std::unique_ptr<AtspiBridge> AtspiBridge::Start(AccessibleNode& application, Cli
   return bridge;
 }
 
+std::unique_ptr<AtspiBridge> AtspiBridge::Unconnected(AccessibleNode& application,
+                                                      ClientOrigin origin) {
+  return std::unique_ptr<AtspiBridge>(new AtspiBridge(nullptr, application, std::move(origin)));
+}
+
 AtspiBridge::AtspiBridge(DBusConnection* connection, AccessibleNode& application,
                          ClientOrigin origin)
     : m_connection(connection), m_root(&application), m_origin(std::move(origin)) {
+  if (connection == nullptr) return;
   const char* unique = dbus_bus_get_unique_name(connection);
   m_busName = unique != nullptr ? unique : "";
   dbus_connection_get_unix_fd(connection, &m_fd);
@@ -59,6 +65,7 @@ AtspiBridge::AtspiBridge(DBusConnection* connection, AccessibleNode& application
 }
 
 AtspiBridge::~AtspiBridge() {
+  if (m_connection == nullptr) return;
   dbus_connection_close(m_connection);
   dbus_connection_unref(m_connection);
 }
@@ -119,6 +126,10 @@ void AtspiBridge::Answer(DBusMessage* call) {
   AtspiRequests(*this).Answer(call);
 }
 
+DBusMessage* AtspiBridge::Reply(DBusMessage* call) {
+  return AtspiRequests(*this).Reply(call);
+}
+
 std::string AtspiBridge::PathOf(const AccessibleNode* node) {
   if (node == nullptr) return "/org/a11y/atspi/null";
   if (node == m_root) return kRootPath;
@@ -157,7 +168,7 @@ void AtspiBridge::Emit(AccessibleNode& node, const char* iface, const char* memb
     }
   }
   { dbus::Container properties(it, DBUS_TYPE_ARRAY, "{sv}"); }
-  dbus_connection_send(m_connection, signal, nullptr);
+  if (m_connection != nullptr) dbus_connection_send(m_connection, signal, nullptr);
   dbus_message_unref(signal);
 }
 
@@ -200,7 +211,7 @@ void AtspiBridge::Announce(const AccessibleEvent& event) {
       return;
     }
   }
-  dbus_connection_flush(m_connection);
+  if (m_connection != nullptr) dbus_connection_flush(m_connection);
 }
 
 void AtspiBridge::Detach() {

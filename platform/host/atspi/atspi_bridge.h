@@ -38,6 +38,9 @@ class AtspiBridge final : public AccessibilityBridge {
   // nullptr where the desktop has accessibility off or the bus cannot be
   // reached.
   static std::unique_ptr<AtspiBridge> Start(AccessibleNode& application, ClientOrigin origin);
+  // A bridge that reaches no bus, for tests: its events are made and sent
+  // nowhere, and Reply answers its requests.
+  static std::unique_ptr<AtspiBridge> Unconnected(AccessibleNode& application, ClientOrigin origin);
   ~AtspiBridge() override;
   AtspiBridge(const AtspiBridge&) = delete;
   AtspiBridge& operator=(const AtspiBridge&) = delete;
@@ -57,6 +60,9 @@ class AtspiBridge final : public AccessibilityBridge {
 
   // A method call to one of our objects.
   void Answer(DBusMessage* call);
+  // The reply to a method call, not sent: the caller owns it (nullptr only
+  // when out of memory).
+  DBusMessage* Reply(DBusMessage* call);
 
   // AccessibilityBridge
   void Announce(const AccessibleEvent& event) override;
