@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-180}
 jobs=${JOBS:-$(nproc)}
-targets=(definition icon utf8 text_buffer spin_value replay_script program font_match_cache atspi_requests)
+targets=(definition icon utf8 text_buffer spin_value replay_script program font_match_cache atspi_requests event_script)
 parallel=${FUZZ_JOBS:-${#targets[@]}}
 bin=build/fuzz/tests/fuzz
 corpus=${FUZZ_CORPUS:-build/fuzz/corpus}

@@ -63,31 +63,32 @@ def key_combo(word):
     return KEYS.index(name), sum(MODS[m] for m in mods)
 
 
-def move(x, y):
+def move(x, y, ops):
     # The coarse grid when the point lies on it, the exact point otherwise.
     if (x + 32) % 4 == 0 and 0 <= (x + 32) // 4 < 256 and (y + 32) % 3 == 0 \
             and 0 <= (y + 32) // 3 < 256:
-        return bytes([OPS["move"], (x + 32) // 4, (y + 32) // 3])
+        return ops["move"] + bytes([(x + 32) // 4, (y + 32) // 3])
     clamp = lambda v: max(-2**31, min(2**31 - 1, v))
-    return bytes([OPS["jump"]]) + struct.pack("<ii", clamp(x), clamp(y))
+    return ops["jump"] + struct.pack("<ii", clamp(x), clamp(y))
 
 
-def wait(ms):
+def wait(ms, ops):
     out = bytearray()
     while ms >= 50:
         step = min(ms // 50, 127)
-        out += bytes([OPS["wait"], 128 + step])
+        out += ops["wait"] + bytes([128 + step])
         ms -= step * 50
     if ms >= 5:
-        out += bytes([OPS["wait"], ms // 5])
+        out += ops["wait"] + bytes([ms // 5])
     return bytes(out)
 
 
 def texts(op, data):
+    """`op` (its bytes) for each piece of at most MAX_TEXT bytes."""
     out = bytearray()
     for i in range(0, len(data), MAX_TEXT):
         chunk = data[i:i + MAX_TEXT]
-        out += bytes([OPS[op], len(chunk)]) + chunk
+        out += op + bytes([len(chunk)]) + chunk
     return bytes(out)
 
 
@@ -96,45 +97,56 @@ def texts(op, data):
 MAX_PROGRAM_INPUT = 512
 
 
-def line_events(command, rest):
+# The recorder target's steps (tests/fuzz/event_script_fuzz.cpp): the same
+# arguments, other operation bytes, and the window's commands after a byte 15.
+EVENT_OPS = {name: bytes([i]) for i, name in enumerate(
+    ["move", "nudge", "jump", "down", "up", "wheel", "keydown", "keyup", "key", "type", "layout",
+     "clipboard", "primary", "wait", "resize"])}
+EVENT_OPS.update({name: bytes([15, i]) for i, name in enumerate(
+    ["maximize", "minimize", "restore", "activate", "deactivate", "close"])})
+PROGRAM_OPS = {name: bytes([op]) for name, op in OPS.items()}
+
+
+def line_events(command, rest, ops=None):
     """One line's events; nothing for a line of the set-up (see setup_bits)
     and for what the target cannot say."""
+    ops = ops or PROGRAM_OPS
     w = rest.split()
     out = bytearray()
     if command == "move":
-        out += move(int(w[0]), int(w[1]))
+        out += move(int(w[0]), int(w[1]), ops)
     elif command in ("down", "up"):
-        out += bytes([OPS[command], BUTTONS[w[0]]])
+        out += ops[command] + bytes([BUTTONS[w[0]]])
     elif command == "click":
         if len(w) == 3:
-            out += move(int(w[1]), int(w[2]))
-        out += bytes([OPS["down"], BUTTONS[w[0]], OPS["up"], BUTTONS[w[0]]])
+            out += move(int(w[1]), int(w[2]), ops)
+        out += ops["down"] + bytes([BUTTONS[w[0]]]) + ops["up"] + bytes([BUTTONS[w[0]]])
     elif command == "drag":
         x1, y1, x2, y2 = map(int, w[:4])
         steps = int(w[4]) if len(w) > 4 else 1
-        out += move(x1, y1) + bytes([OPS["down"], 0])
+        out += move(x1, y1, ops) + ops["down"] + b"\0"
         for i in range(1, steps + 1):
-            out += move(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps))
-        out += bytes([OPS["up"], 0])
+            out += move(round(x1 + (x2 - x1) * i / steps), round(y1 + (y2 - y1) * i / steps), ops)
+        out += ops["up"] + b"\0"
     elif command == "key":
         key, mods = key_combo(w[0])
-        out += bytes([OPS["key"], key, mods]) * min(int(w[1]) if len(w) > 1 else 1, 20)
+        out += (ops["key"] + bytes([key, mods])) * min(int(w[1]) if len(w) > 1 else 1, 20)
     elif command == "keydown":
         key, mods = key_combo(w[0])
-        out += bytes([OPS["keydown"], key, mods])
+        out += ops["keydown"] + bytes([key, mods])
     elif command == "keyup":
-        out += bytes([OPS["keyup"], KEYS.index(w[0])])
+        out += ops["keyup"] + bytes([KEYS.index(w[0])])
     elif command in ("type", "clipboard", "primary"):
-        out += texts(command, decode_text(rest))
+        out += texts(ops[command], decode_text(rest))
     elif command == "wheel":
         signed = lambda v: max(-128, min(127, int(v))) & 0xFF
-        out += bytes([OPS["wheel"], signed(w[0]), signed(w[1])])
+        out += ops["wheel"] + bytes([signed(w[0]), signed(w[1])])
     elif command == "wait":
-        out += wait(int(w[0]))
+        out += wait(int(w[0]), ops)
     elif command == "resize":
-        out += bytes([OPS["resize"], min(int(w[0]) // 4, 255), min(int(w[1]) // 3, 255)])
-    elif command in OPS:
-        out += bytes([OPS[command]])
+        out += ops["resize"] + bytes([min(int(w[0]) // 4, 255), min(int(w[1]) // 3, 255)])
+    elif command in ops:
+        out += ops[command]
     return bytes(out)
 
 
@@ -150,7 +162,7 @@ def setup_bits(command, rest):
     return 0
 
 
-def events(script):
+def events(script, ops=None):
     """A replay script as the program target's inputs, one or more; what it
     cannot say (frames, screens, font files, output) is left out."""
     setup = 0
@@ -161,7 +173,7 @@ def events(script):
             continue
         command, _, rest = line.partition(" ")
         setup |= setup_bits(command, rest)
-        data = line_events(command, rest)
+        data = line_events(command, rest, ops)
         if pieces[-1] and len(pieces[-1]) + len(data) > MAX_PROGRAM_INPUT - 1:
             pieces.append(bytearray())
         pieces[-1] += data
@@ -348,6 +360,18 @@ def main():
         for i, data in enumerate(inputs):
             program[name if len(inputs) == 1 else "%s_%d" % (name, i + 1)] = data
     write("program", program)
+    recorded = {}
+    for name, text in behaviour.items():
+        inputs = events(text, EVENT_OPS)
+        for i, data in enumerate(inputs):
+            recorded[name if len(inputs) == 1 else "%s_%d" % (name, i + 1)] = data
+    # Keys of another layout typing into Edit1, with Shift and with Ctrl held.
+    layout = lambda key, mods, text: EVENT_OPS["layout"] + bytes([KEYS.index(key), mods]) + \
+        bytes([len(text.encode())]) + text.encode()
+    recorded["layout_keys"] = bytes([0]) + line_events("click", "left 600 490", EVENT_OPS) + \
+        layout("A", 0, "ф") + layout("S", 1, "Ы") + layout("1", 0, "é") + \
+        layout("Q", 4, "й") + line_events("key", "Backspace", EVENT_OPS) + layout("E", 0, "\u00e9\u0301")
+    write("event_script", recorded)
 
 
 if __name__ == "__main__":
