@@ -9,7 +9,7 @@
 //
 // Besides what the headless driver delivers, a key press can type any bytes
 // as a layout other than the US one does (the press and its text posted as
-// a real window's host would).
+// a real window's host would), Space aside.
 //
 // The input: one byte of set-up (the program target's: bits 0-1 the show
 // command, 2-3 the resolution, 4 a decimal comma), then steps, each a
@@ -239,8 +239,14 @@ class RecordedRun {
     const Key key = ReadKey(in);
     const unsigned mods = in.Byte() & 7U;
     const std::string text = in.Text(kMaxText);
-    // A modifier key typing is no layout's; the keyboard goes to the active window.
-    if (mp::ModifierBit(key) != 0 || m_driver->IsDown(key) || !m_driver->Active()) return;
+    // A modifier key typing is no layout's; the keyboard goes to the active
+    // window. Space is left out: a replay's Space always types a space, so a
+    // press of it that types anything else cannot be written, though a
+    // focused button acts on the press itself (see the recorder's notes).
+    if (mp::ModifierBit(key) != 0 || key == Key::Space || m_driver->IsDown(key) ||
+        !m_driver->Active()) {
+      return;
+    }
     mp::HostEvent press;
     press.type = mp::HostEvent::Type::KeyDown;
     press.key = key;
