@@ -3,7 +3,7 @@
 # the Debian packages it needs first (and nothing when they are present).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test package bench fuzz tidy clean build-release build-debug
+.PHONY: run test package bench fuzz tidy mutate clean build-release build-debug
 
 build-release:
 	@scripts/install-deps.sh run
@@ -48,6 +48,15 @@ build-debug:
 # any finding fails.
 tidy: build-debug
 	@JOBS=$(JOBS) scripts/tidy.sh
+
+# One-line faults built into FILES, PER of them a file, each run against the
+# suite (build/mutate): prints which were caught and which missed. Minutes,
+# not part of `make test`; MUTATE_ARGS="--ctest-args '-LE realwindow'" leaves
+# out the real-window tests.
+PER ?= 5
+mutate:
+	@scripts/install-deps.sh test
+	@scripts/mutate.py --per $(PER) --jobs $(JOBS) $(MUTATE_ARGS) $(FILES)
 
 clean:
 	rm -rf build

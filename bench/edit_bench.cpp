@@ -35,9 +35,21 @@ std::string Prose(std::size_t count) {
   return mp::EncodeUtf8(text);
 }
 
-// The whole program on the headless host, its window shown and active.
+// Assistive technology listening, as a screen reader would: it hears every
+// announcement and reads nothing more.
+class Listener : public mp::AccessibilityBridge {
+ public:
+  void Announce(const mp::AccessibleEvent& event) override {
+    benchmark::DoNotOptimize(event.text.data());
+  }
+  void Detach() override {}
+};
+
+// The whole program on the headless host, its window shown and active;
+// with `listener`, assistive technology hears it.
 struct Program {
-  Program() : app(StartProgram(host, "mixpaint")), drive(host, *app) {
+  explicit Program(mp::AccessibilityBridge* listener = nullptr)
+      : app(StartHeard(host, listener)), drive(host, *app) {
     app->ShowMainForm();
     drive.Pump();
     drive.Shown();
@@ -66,6 +78,12 @@ struct Program {
       }
       erase = !erase;
     }
+  }
+
+  static std::unique_ptr<mp::TApplication> StartHeard(mp::HeadlessHost& on,
+                                                      mp::AccessibilityBridge* listener) {
+    on.ListenForAccessibility(listener);
+    return StartProgram(on, "mixpaint");
   }
 
   mp::HeadlessHost host;
@@ -112,6 +130,18 @@ BENCHMARK_CAPTURE(BM_Key, IntoSpinFieldAfterProse, SpinField, Prose, Caret::AtTh
     ->Apply(TextLengths);
 BENCHMARK_CAPTURE(BM_Key, IntoSpinFieldAfterSpaces, SpinField, Spaces, Caret::AtTheEnd, "2")
     ->Apply(TextLengths);
+
+// The same keys while assistive technology listens: each one's change, the
+// selection's and the caret's are told.
+void BM_KeyHeard(benchmark::State& state, Caret caret) {
+  Listener listener;
+  Program program(&listener);
+  program.PasteInto(PlainBox(), Prose(static_cast<std::size_t>(state.range(0))));
+  if (caret == Caret::AtTheStart) program.drive.KeyTap(Key::Home);
+  program.TimeKeys(state, "x");
+}
+BENCHMARK_CAPTURE(BM_KeyHeard, IntoProseAtTheEnd, Caret::AtTheEnd)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_KeyHeard, IntoProseAtTheStart, Caret::AtTheStart)->Apply(TextLengths);
 
 // Ctrl+V of 1.6 * 10^7 characters into the empty box, the repaint included.
 void BM_PasteSixteenMegabytes(benchmark::State& state) {

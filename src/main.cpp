@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
   std::string fontFile;  // known once the window is built, before any input
   std::unique_ptr<mp::RecordingHost> recorder;
   if (const char* file = std::getenv("MIXPAINT_RECORD"); file != nullptr && file[0] != '\0') {
-    if (std::FILE* out = mp::RecordingHost::OpenScript(file, stderr)) {
+    if (std::unique_ptr<mp::ScriptFile> out = mp::ScriptFile::Open(file, stderr)) {
       mp::SdlHost* real = host.get();
       recorder = std::make_unique<mp::RecordingHost>(
-          *real, out,
+          *real, std::move(out),
           mp::RecordedDesktop{.frame = [real] { return real->Frame(); },
                               .workArea = [real] { return real->WorkArea(); },
                               .fontFile = [&fontFile] { return fontFile; },

@@ -1,6 +1,7 @@
 // How each control kind describes itself to assistive technology.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/accessible.h"
@@ -59,8 +60,17 @@ class TEditAccessible : public TControlAccessible {
   bool SetSelection(int start, int end) override;
   [[nodiscard]] bool TextEditable() const override;
   bool ReplaceText(int start, int end, const std::u32string& with) override;
+  [[nodiscard]] std::pair<int, int> TextRange(int offset, TextBoundary boundary,
+                                              TextPiece piece) const override;
+  // Where the text line draws them, scrolled within the box and with the
+  // window; characters scrolled out lie outside the box.
+  [[nodiscard]] TRect TextExtents(int start, int end) const override;
+  // Only characters that show inside the box are found.
+  [[nodiscard]] int OffsetAtPoint(TPoint client) const override;
+  [[nodiscard]] std::vector<TextAttribute> TextAttributes() const override;
 
-  // Announces how the text and the caret changed since they were last told.
+  // Announces how the text, the caret and the selection changed since they
+  // were last told.
   virtual void NoteChange(AccessibilityBridge& bridge);
 
  protected:
@@ -70,9 +80,14 @@ class TEditAccessible : public TControlAccessible {
   [[nodiscard]] TEdit& Edit() const { return m_edit; }
 
  private:
+  // The box of the text line between two x of the text, in the control's
+  // coordinates.
+  [[nodiscard]] TRect LineBox(long long fromX, long long toX) const;
+
   TEdit& m_edit;
-  std::u32string m_toldText;
+  std::uint64_t m_toldRevision = 0;  // the text's revision last told
   int m_toldCaret = 0;
+  std::pair<int, int> m_toldSelection;
 };
 
 class TSpinEditAccessible : public TEditAccessible {

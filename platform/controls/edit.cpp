@@ -205,13 +205,16 @@ void TEdit::CutToClipboard() {
 void TEdit::PasteFromClipboard() {
   // Off a window there is no clipboard to paste from.
   if (!UserCanEdit() || Application() == nullptr) return;
-  PasteLine(ClipboardText(), false);
+  // No text is not the empty text: the selection stays.
+  if (const std::optional<std::string> text = ClipboardText()) PasteLine(*text, false);
 }
 
 void TEdit::PastePrimaryAt(int x) {
   if (!UserCanEdit() || Application() == nullptr) return;
+  const std::optional<std::string> text = ClipboardText(Selection::Primary);
+  if (!text) return;  // nothing to paste: the caret and the selection stay
   m_buffer.MoveCaret(Line().IndexAt(LineX(x)), false);
-  PasteLine(ClipboardText(Selection::Primary), true);
+  PasteLine(*text, true);
 }
 
 void TEdit::PasteLine(const std::string& text, bool filtered) {
@@ -351,6 +354,7 @@ void TEdit::FocusChanged(bool focused, FocusReason reason) {
     if (m_autoSelect && selectAll) m_buffer.Select(0, m_buffer.Length());
     ScrollToCaret();
     m_caret.Restart();
+    AnnounceChange();  // the selection, after the focus it follows
   } else {
     m_selecting = false;
     m_caret.Stop();

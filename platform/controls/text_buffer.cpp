@@ -6,12 +6,6 @@
 
 namespace mp {
 
-namespace {
-bool IsWordSpace(char32_t ch) {
-  return ch == U' ' || ch == U'\t';
-}
-}  // namespace
-
 std::u32string TextBuffer::Slice(int from, int to) const {
   const int first = Clamp(from);
   const int last = std::max(first, Clamp(to));
@@ -36,6 +30,7 @@ bool TextBuffer::IsSpaceAt(int pos) const {
 }
 
 void TextBuffer::Change(int at, int removed, std::u32string_view with) {
+  m_lastRemoved = Slice(at, at + removed);
   m_text.Replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), with);
   m_utf8.clear();
   m_utf8Current = false;

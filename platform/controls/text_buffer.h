@@ -21,6 +21,12 @@ constexpr bool IsControlCharacter(char32_t ch) {
   return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
 }
 
+// What separates words, for the caret's word steps and the words assistive
+// technology reads.
+constexpr bool IsWordSpace(char32_t ch) {
+  return ch == U' ' || ch == U'\t';
+}
+
 // Where the text changed: `removed` characters from `at` gave way to `inserted` new ones.
 struct TextChange {
   int at = 0;
@@ -39,9 +45,11 @@ class TextBuffer {
   // The whole text in UTF-8, encoded on the first call after a change.
   [[nodiscard]] const std::string& Utf8() const;
 
-  // Counts the changes of the text; LastChange() tells where the latest was.
+  // Counts the changes of the text; LastChange() tells where the latest was
+  // and LastRemoved() what it took out.
   [[nodiscard]] std::uint64_t Revision() const { return m_revision; }
   [[nodiscard]] const TextChange& LastChange() const { return m_lastChange; }
+  [[nodiscard]] const std::u32string& LastRemoved() const { return m_lastRemoved; }
 
   // The selection runs from the anchor to the caret (the end that moves).
   [[nodiscard]] int Anchor() const { return m_anchor; }
@@ -96,6 +104,7 @@ class TextBuffer {
   mutable bool m_utf8Current = true;
   std::uint64_t m_revision = 0;
   TextChange m_lastChange;
+  std::u32string m_lastRemoved;
   int m_anchor = 0;
   int m_caret = 0;
   std::optional<UndoStep> m_undo;

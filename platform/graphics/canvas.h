@@ -51,7 +51,6 @@ class TCanvas {
   [[nodiscard]] const TPen& Pen() const { return m_pen; }
   [[nodiscard]] const TBrush& Brush() const { return m_brush; }
   [[nodiscard]] TPoint PenPos() const { return m_penPos; }
-  void SetPenPos(TPoint p) { m_penPos = p; }
 
   // Moves the pen; draws and notifies nothing.
   void MoveTo(int X, int Y);

@@ -55,13 +55,13 @@ void TFont::SetStyle(TFontStyles style) {
 
 void TFont::Assign(const TFont& other) {
   if (&other == this) return;
-  const bool request_changed = other.m_request != m_request;
-  const bool changed = request_changed || other.m_color != m_color;
+  const bool requestChanged = other.m_request != m_request;
+  const bool changed = requestChanged || other.m_color != m_color;
   m_request = other.m_request;
   m_color = other.m_color;
   m_charset = other.m_charset;
   // The same request as the other font's: share the face it may have resolved.
-  if (request_changed) m_face = other.m_face;
+  if (requestChanged) m_face = other.m_face;
   if (changed && OnChange) OnChange();
 }
 

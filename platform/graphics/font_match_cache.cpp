@@ -1,10 +1,11 @@
 #include "platform/graphics/font_match_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -106,18 +107,88 @@ std::string Parent(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+// The lines of a file's text, one at a time.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : m_rest(text) {}
+  // A whole line; false at the end of the text and for a last line cut short.
+  bool Next(std::string& line) {
+    const std::size_t end = m_rest.find('\n');
+    if (end == std::string_view::npos) return false;
+    line.assign(m_rest.substr(0, end));
+    m_rest.remove_prefix(end + 1);
+    return true;
+  }
+  [[nodiscard]] bool AtEnd() const { return m_rest.empty(); }
 
-// The line at `pos` without its newline, `pos` moved past it; false at the
-// end of the text and for a last line cut short.
-bool NextLine(std::string_view text, std::size_t& pos, std::string& line) {
-  const std::size_t end = text.find('\n', pos);
-  if (end == std::string_view::npos) return false;
-  line.assign(text.substr(pos, end - pos));
-  pos = end + 1;
+ private:
+  std::string_view m_rest;
+};
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  [[nodiscard]] int Get() const { return m_fd; }
+  // Closes it now: whether the last bytes written reached the file.
+  bool Close() { return close(std::exchange(m_fd, -1)) == 0; }
+
+ private:
+  int m_fd;
+};
+
+// The folder `path` names, held open, while it is the user's own and nobody
+// else may write in it; -1 otherwise. A link is not followed.
+int OpenPrivateFolder(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The whole of the regular file `name` in `folder` when it holds at most
+// `maxBytes`. Opening does not wait (for a FIFO's writer, say) and does not
+// follow a link.
+std::optional<std::string> ReadBounded(int folder, const std::string& name, std::size_t maxBytes) {
+  const Fd file(
+      openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    return std::nullopt;
+  }
+  // One byte more than the bound shows a file that grew since.
+  std::string text(maxBytes + 1, '\0');
+  std::size_t size = 0;
+  while (size < text.size()) {
+    const ssize_t got = read(file.Get(), text.data() + size, text.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  if (size > maxBytes) return std::nullopt;
+  text.resize(size);
+  return text;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
   return true;
 }
 
@@ -156,38 +227,38 @@ std::vector<std::string> MatchDependencies(FcConfig* config) {
   return paths;
 }
 
-FontMatchCache::FontMatchCache(std::string path) : m_path(std::move(path)) {
+FontMatchCache::FontMatchCache(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  m_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (m_name.empty()) return;
+  m_folder = OpenPrivateFolder(slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash));
   Read();
 }
 
-FontMatchCache FontMatchCache::FromText(std::string path, std::string_view text) {
-  FontMatchCache cache;
-  cache.m_path = std::move(path);
-  cache.Parse(text);
-  return cache;
+FontMatchCache::~FontMatchCache() {
+  if (m_folder >= 0) close(m_folder);
 }
 
 void FontMatchCache::Read() {
-  FilePtr file(std::fopen(m_path.c_str(), "r"));
-  if (file == nullptr) return;
-  std::string text;
-  for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
-    text += static_cast<char>(c);
+  if (m_folder < 0) return;
+  if (const std::optional<std::string> text = ReadBounded(m_folder, m_name, kMaxFileBytes)) {
+    ReadText(*text);
   }
-  Parse(text);
 }
 
-void FontMatchCache::Parse(std::string_view text) {
-  std::size_t pos = 0;
+void FontMatchCache::ReadText(std::string_view text) {
+  Lines lines(text);
   std::string line;
-  if (!NextLine(text, pos, line) || line != kHeader) return;
+  if (!lines.Next(line) || line != kHeader) return;
   std::string env;
   AddLine(env, {"env", Environment()});
-  if (!NextLine(text, pos, line) || line + '\n' != env) return;
+  if (!lines.Next(line) || line + '\n' != env) return;
   std::vector<Stamp> stamps;
   std::vector<Match> matches;
   for (;;) {
-    if (!NextLine(text, pos, line)) return;  // cut short
+    if (!lines.Next(line)) return;  // cut short
     if (line == kEnd) break;
     const std::vector<std::string> fields = Fields(line);
     if (fields.size() == 3 && fields[0] == "stamp") {
@@ -206,7 +277,7 @@ void FontMatchCache::Parse(std::string_view text) {
       return;  // not a file of ours
     }
   }
-  if (stamps.empty() || pos != text.size()) return;
+  if (stamps.empty() || !lines.AtEnd()) return;
   m_stamps = std::move(stamps);
   m_matches = std::move(matches);
 }
@@ -240,30 +311,32 @@ void FontMatchCache::Keep(const std::string& name, TFontStyles style, const Font
 }
 
 void FontMatchCache::Write() const {
-  // Written beside the file and renamed over it, so that a reader never
-  // sees half a file.
-  const std::string partial = m_path + ".new" + std::to_string(getpid());
-  {
-    FilePtr file(std::fopen(partial.c_str(), "w"));
-    if (file == nullptr) return;
-    std::string text(kHeader);
-    text += '\n';
-    AddLine(text, {"env", Environment()});
-    for (const Stamp& stamp : m_stamps) AddLine(text, {"stamp", stamp.path, stamp.state});
-    for (const Match& match : m_matches) {
-      AddLine(text, {"match", match.name, std::to_string(match.style),
-                     std::to_string(match.file.index), match.fileState, match.file.path});
-    }
-    text += kEnd;
-    text += '\n';
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    // The last bytes reach the file only when it is closed.
-    if (!written || std::fclose(file.release()) != 0) {
-      std::remove(partial.c_str());
-      return;
-    }
+  if (m_folder < 0) return;
+  std::string text(kHeader);
+  text += '\n';
+  AddLine(text, {"env", Environment()});
+  for (const Stamp& stamp : m_stamps) AddLine(text, {"stamp", stamp.path, stamp.state});
+  for (const Match& match : m_matches) {
+    AddLine(text, {"match", match.name, std::to_string(match.style),
+                   std::to_string(match.file.index), match.fileState, match.file.path});
   }
-  if (std::rename(partial.c_str(), m_path.c_str()) != 0) std::remove(partial.c_str());
+  text += kEnd;
+  text += '\n';
+  if (text.size() > kMaxFileBytes) return;  // the next start would not read it
+  // Written beside the file and renamed over it, so that a reader never
+  // sees half a file. The partial file is made here and now: a file or a
+  // link already at its name is not written through.
+  const std::string partial = m_name + ".new" + std::to_string(getpid());
+  constexpr mode_t kUserOnly = 0600;
+  Fd file(openat(m_folder, partial.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kUserOnly));
+  if (file.Get() < 0) return;
+  // The last bytes reach the file only when it is closed.
+  const bool written = WriteAll(file.Get(), text);
+  if (!file.Close() || !written ||
+      renameat(m_folder, partial.c_str(), m_folder, m_name.c_str()) != 0) {
+    unlinkat(m_folder, partial.c_str(), 0);
+  }
 }
 
 namespace {
@@ -275,8 +348,8 @@ std::unique_ptr<FontMatchCache>& CacheStorage() {
 
 }  // namespace
 
-void SetFontMatchCache(std::string path) {
-  CacheStorage() = path.empty() ? nullptr : std::make_unique<FontMatchCache>(std::move(path));
+void SetFontMatchCache(const std::string& path) {
+  CacheStorage() = path.empty() ? nullptr : std::make_unique<FontMatchCache>(path);
 }
 
 std::string UserFontMatchCachePath() {

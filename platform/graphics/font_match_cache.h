@@ -7,10 +7,19 @@
 // of them is as it was, and the font file itself too. The file is replaced
 // whole (written beside it and renamed over it); one that is missing, cut
 // short, damaged or not ours is only a miss, as is one that cannot be written.
+//
+// The folder may lie where others can reach it ($XDG_CACHE_HOME anywhere):
+//   - it is used only while it is the user's own and nobody else may write
+//     in it, and held open, so that it cannot be swapped for another;
+//   - the file is taken only when it is a regular file of at most
+//     kMaxFileBytes, never through a link, and read no further than that;
+//   - the file beside it is made anew (never one that is there already, nor
+//     through a link), readable by the user alone.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,12 +35,22 @@ namespace mp {
 
 class FontMatchCache {
  public:
+  // The largest file read. One start keeps a few hundred bytes of
+  // environment, a line for each of the few dozen files and folders
+  // fontconfig depends on and one per match: about 5 KB. A system with ten
+  // times as many configuration files still fits; a larger file is not ours.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
+
   // Kept in the file at `path`, which is read now (nothing kept when it is
-  // missing, unreadable or out of date).
-  explicit FontMatchCache(std::string path);
-  // The cache that `text`, the whole of a file's contents, holds, kept at
-  // `path` from here on (nothing read there).
-  static FontMatchCache FromText(std::string path, std::string_view text);
+  // missing, unreadable, out of date, or in a folder not safely the user's).
+  explicit FontMatchCache(const std::string& path);
+  ~FontMatchCache();
+  FontMatchCache(const FontMatchCache&) = delete;
+  FontMatchCache& operator=(const FontMatchCache&) = delete;
+
+  // Takes the matches in `text`, a cache file's whole contents: all of them
+  // when the file is whole, ours and up to date, none otherwise.
+  void ReadText(std::string_view text);
 
   // The match kept for the request while nothing it depended on changed.
   [[nodiscard]] std::optional<FontFile> Find(const std::string& name, TFontStyles style) const;
@@ -52,21 +71,18 @@ class FontMatchCache {
     std::string state;  // the file's or folder's kind, size and time of change, or "absent"
   };
 
-  FontMatchCache() = default;
   void Read();
-  // Takes the stamps and matches of a file's text, when it is a whole file
-  // of ours and nothing it depended on changed.
-  void Parse(std::string_view text);
   void Write() const;
 
-  std::string m_path;
+  int m_folder = -1;   // the file's folder, held open; -1: no cache at all
+  std::string m_name;  // the file's name in it
   std::vector<Stamp> m_stamps;
   std::vector<Match> m_matches;
 };
 
 // The program's cache of font matches, used while the font file is not
 // overridden; none (the default) matches afresh at every start.
-void SetFontMatchCache(std::string path);
+void SetFontMatchCache(const std::string& path);
 [[nodiscard]] FontMatchCache* ProgramFontMatchCache();
 // Where the user's cache of font matches lives: in $XDG_CACHE_HOME (or
 // ~/.cache) under mixpaint/, its folders made where missing; "" when there

@@ -36,7 +36,6 @@ class Raster {
   // around `start`; nothing when `start` is outside or has another colour.
   TRect FloodFillSurface(TPoint start, Pixel surface, Pixel fill);
 
-  [[nodiscard]] const TRect& Clip() const { return m_clip; }
   [[nodiscard]] TPoint Origin() const { return m_origin; }
 
  private:

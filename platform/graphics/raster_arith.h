@@ -11,11 +11,7 @@ namespace mp::raster_arith {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-// Floor and ceiling of n / d for d > 0.
-constexpr Int128 FloorDiv(Int128 n, Int128 d) {
-  const Int128 q = n / d;
-  return (n % d != 0 && n < 0) ? q - 1 : q;
-}
+// The ceiling of n / d for d > 0.
 constexpr Int128 CeilDiv(Int128 n, Int128 d) {
   const Int128 q = n / d;
   return (n % d != 0 && n > 0) ? q + 1 : q;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -26,6 +27,28 @@ enum AccessibleState : unsigned {
   kStateEditable = 1U << 7,
   kStateHorizontal = 1U << 8,
   kStateSingleLine = 1U << 9,
+};
+
+// Where pieces of text start and end, as assistive technology asks for them:
+// characters, words and sentences by their starts or their ends, lines.
+enum class TextBoundary {
+  Char,
+  WordStart,
+  WordEnd,
+  SentenceStart,
+  SentenceEnd,
+  LineStart,
+  LineEnd
+};
+// The piece holding an offset, the one before it or the one after it.
+enum class TextPiece { At, Before, After };
+
+// A text attribute by its name on the accessibility bus ("family-name",
+// "size", "fg-color"...) and its value.
+struct TextAttribute {
+  std::string name;
+  std::string value;
+  friend bool operator==(const TextAttribute&, const TextAttribute&) = default;
 };
 
 struct AccessibleValue {
@@ -73,6 +96,18 @@ class AccessibleNode {
   virtual bool ReplaceText(int /*start*/, int /*end*/, const std::u32string& /*with*/) {
     return false;
   }
+  // [start, end) of the piece of text that `boundary` marks out around `offset`.
+  [[nodiscard]] virtual std::pair<int, int> TextRange(int /*offset*/, TextBoundary /*boundary*/,
+                                                      TextPiece /*piece*/) const {
+    return {0, 0};
+  }
+  // Where the characters [start, end) are drawn; an empty range gives the
+  // caret's box there.
+  [[nodiscard]] virtual TRect TextExtents(int /*start*/, int /*end*/) const { return {}; }
+  // The character drawn at a point of the client area; -1 where none is.
+  [[nodiscard]] virtual int OffsetAtPoint(TPoint /*client*/) const { return -1; }
+  // How all of the text is drawn (it is one run): font, size, colours...
+  [[nodiscard]] virtual std::vector<TextAttribute> TextAttributes() const { return {}; }
 
   // What the user can do to it with one gesture ("click").
   [[nodiscard]] virtual std::vector<std::string> Actions() const { return {}; }
@@ -87,6 +122,7 @@ struct AccessibleEvent {
     TextInserted,  // offset, length, text
     TextDeleted,   // offset, length, text
     CaretMoved,    // offset
+    SelectionChanged,
     WindowActivated,
     WindowDeactivated,
     Removed,  // the node is being destroyed

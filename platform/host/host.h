@@ -107,7 +107,10 @@ class Host {
   // pointer is; over the window the pointer shows `shape`. Called when either
   // changes.
   virtual void SetPointer(bool captured, CursorShape shape) = 0;
-  virtual std::string ClipboardText(Selection which) = 0;
+  // The selection's text, or nothing when it has none to give: no owner, an
+  // owner that does not answer in time or answers with something other than
+  // text. The empty text is a text.
+  virtual std::optional<std::string> ClipboardText(Selection which) = 0;
   virtual void SetClipboardText(Selection which, const std::string& text) = 0;
   virtual void Beep() = 0;
   [[nodiscard]] virtual HostEnvironment Environment() const = 0;

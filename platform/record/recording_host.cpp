@@ -1,12 +1,8 @@
 #include "platform/record/recording_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <utility>
 
 #include "platform/script/script_words.h"
@@ -25,10 +21,6 @@ const char* ShowName(ShowCommand show) {
   return "none";
 }
 
-int CloseScript(std::FILE* file) {
-  return file != nullptr ? std::fclose(file) : 0;
-}
-
 // How often at least what was recorded reaches the file; between, it
 // gathers in memory, so that a move costs no system call of its own.
 constexpr std::int64_t kFlushMs = 1000;
@@ -38,36 +30,11 @@ constexpr std::size_t kFlushBytes = std::size_t{1} << 16U;
 RecordingHost* g_writtenOnCrash = nullptr;
 constexpr std::array<int, 5> kFatalSignals{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
-// Only what may be called in a signal handler.
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
-std::FILE* RecordingHost::OpenScript(const std::string& path, std::FILE* err) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    std::fprintf(err, "mixpaint: cannot record to '%s': %s; running without recording\n",
-                 path.c_str(), std::strerror(errno));
-    return nullptr;
-  }
-  // The recording keeps its own buffer (written out by Flush, also from a
-  // signal handler).
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  return file;
-}
-
-RecordingHost::RecordingHost(Host& real, std::FILE* out, RecordedDesktop desktop)
+RecordingHost::RecordingHost(Host& real, std::unique_ptr<ScriptFile> out, RecordedDesktop desktop)
     : m_real(real),
-      m_out(out, CloseScript),
+      m_out(std::move(out)),
       m_desktop(std::move(desktop)),
       m_now(real.NowMs()),
       m_written(m_now),
@@ -90,8 +57,8 @@ void RecordingHost::WriteOutOnCrash() {
 
 void RecordingHost::OnFatalSignal(int signal) {
   if (RecordingHost* r = g_writtenOnCrash; r != nullptr && r->m_setUpWritten) {
-    const int fd = fileno(r->m_out.get());
-    WriteAll(fd, r->m_buffer);
+    ScriptFile& out = *r->m_out;
+    out.WriteFromSignal(r->m_buffer);
     if (r->m_held.empty() && r->m_pasted.empty()) {
       std::signal(signal, SIG_DFL);
       std::raise(signal);
@@ -105,12 +72,12 @@ void RecordingHost::OnFatalSignal(int signal) {
          ms > 0 || at == wait.size() - 1; ms /= 10) {
       wait[--at] = static_cast<char>('0' + ms % 10);
     }
-    WriteAll(fd, "wait ");
-    WriteAll(fd, std::string_view(wait.data() + at, wait.size() - at));
+    out.WriteFromSignal("wait ");
+    out.WriteFromSignal(std::string_view(wait.data() + at, wait.size() - at));
     for (const auto* lines : {&r->m_pasted, &r->m_held}) {
       for (const std::string& line : *lines) {
-        WriteAll(fd, line);
-        WriteAll(fd, "\n");
+        out.WriteFromSignal(line);
+        out.WriteFromSignal("\n");
       }
     }
   }
@@ -125,6 +92,7 @@ void RecordingHost::ShowWindow(WindowState state, bool activate) {
 }
 
 void RecordingHost::WriteLine(std::string_view line) {
+  if (m_out->Stopped()) return;
   if (!m_setUpWritten) WriteSetUp();
   m_buffer += line;
   m_buffer += '\n';
@@ -132,7 +100,7 @@ void RecordingHost::WriteLine(std::string_view line) {
 }
 
 void RecordingHost::Flush() {
-  WriteAll(fileno(m_out.get()), m_buffer);
+  m_out->Write(m_buffer);
   m_buffer.clear();
   m_flushedAt = m_real.NowMs();
 }
@@ -219,14 +187,15 @@ std::optional<HostEvent> RecordingHost::WaitRealEvent(std::optional<std::int64_t
   }
 }
 
-std::string RecordingHost::ClipboardText(Selection which) {
-  std::string text = m_real.ClipboardText(which);
-  std::string& replayed = which == Selection::Primary ? m_primary : m_clipboard;
-  if (text != replayed) {
+std::optional<std::string> RecordingHost::ClipboardText(Selection which) {
+  std::optional<std::string> text = m_real.ClipboardText(which);
+  std::optional<std::string>& replayed = which == Selection::Primary ? m_primary : m_clipboard;
+  if (text && text != replayed) {
     // Another program's text: the replay puts it there before the event
-    // that read it.
+    // that read it. No text cannot be put back once a replay holds one: a
+    // script has no line for it.
     m_pasted.push_back(std::string(which == Selection::Primary ? "primary " : "clipboard ") +
-                       script::EscapeText(text));
+                       script::EscapeText(*text));
     replayed = text;
   }
   return text;

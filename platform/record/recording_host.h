@@ -1,5 +1,5 @@
 // A Host that records: it forwards everything to the real host and writes
-// the session as a replay script (shared/replay-format.md) that makes
+// the session as a replay script (data/man/mixpaint-replay.1) that makes
 // mixpaint-replay reproduce it: the set-up first, then every input the
 // window receives, with the time between as `wait`.
 //
@@ -20,6 +20,7 @@
 
 #include "platform/host/host.h"
 #include "platform/record/event_script.h"
+#include "platform/record/script_file.h"
 
 namespace mp {
 
@@ -36,15 +37,13 @@ struct RecordedDesktop {
 
 class RecordingHost final : public Host {
  public:
-  // Writes to `out`, which it owns from here on and closes at the end.
-  RecordingHost(Host& real, std::FILE* out, RecordedDesktop desktop);
+  // Writes to `out` (script_file.h: whole lines, until a write fails).
+  RecordingHost(Host& real, std::unique_ptr<ScriptFile> out, RecordedDesktop desktop);
   // Writes what is still held back and the closing lines.
   ~RecordingHost() override;
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
-  // Opens FILE for a recording: nothing, and one line on `err`, when it cannot.
-  static std::FILE* OpenScript(const std::string& path, std::FILE* err);
   // From here on a crash (a fatal signal) first writes out what this
   // recording holds, the event being handled included: a script that
   // leads up to the crash.
@@ -65,7 +64,7 @@ class RecordingHost final : public Host {
     m_captured = captured;
     m_real.SetPointer(captured, shape);
   }
-  std::string ClipboardText(Selection which) override;
+  std::optional<std::string> ClipboardText(Selection which) override;
   void SetClipboardText(Selection which, const std::string& text) override;
   void Beep() override { m_real.Beep(); }
   [[nodiscard]] HostEnvironment Environment() const override { return m_real.Environment(); }
@@ -90,7 +89,7 @@ class RecordingHost final : public Host {
   static void OnFatalSignal(int signal);
 
   Host& m_real;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_out;
+  std::unique_ptr<ScriptFile> m_out;
   RecordedDesktop m_desktop;
   EventScript m_script;
   std::int64_t m_now;
@@ -100,9 +99,9 @@ class RecordingHost final : public Host {
   bool m_setUpWritten = false;
   bool m_endingWritten = false;
   bool m_captured = false;
-  WindowGeometry m_geometry;  // as of the last change the window heard of
-  std::string m_clipboard;    // what a replay's clipboard holds
-  std::string m_primary;
+  WindowGeometry m_geometry;               // as of the last change the window heard of
+  std::optional<std::string> m_clipboard;  // what a replay's clipboard holds
+  std::optional<std::string> m_primary;
   // The event being handled: its time and lines, written once it is done,
   // after what its handling read from the clipboard.
   std::int64_t m_heldTime = 0;

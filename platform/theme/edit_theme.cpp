@@ -49,13 +49,17 @@ void DrawSpinButton(Painter& p, const TRect& r, PartState state, bool up) {
 
 }  // namespace
 
+TColor EditTextColor(bool enabled) {
+  return enabled ? clWindowText : kTextDisabled;
+}
+
 void DrawEdit(Painter& p, const EditLook& look) {
   const TRect& b = look.bounds;
   p.FillRect({b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1}, look.color);
   p.FrameRect(b, BorderColor(look));
   if (look.face == nullptr) return;
 
-  const TColor textColor = look.enabled ? clWindowText : kTextDisabled;
+  const TColor textColor = EditTextColor(look.enabled);
   if (!look.text.empty()) {
     p.Text(*look.face, look.textX, look.textTop, look.text, textColor, look.textArea);
   }

@@ -39,6 +39,8 @@ struct EditLook {
 };
 
 void DrawEdit(Painter& painter, const EditLook& look);
+// The colour of an edit box's text and caret.
+[[nodiscard]] TColor EditTextColor(bool enabled);
 
 struct SpinButtonsLook {
   TRect up;

@@ -57,11 +57,9 @@ class TApplication : public TComponent {
   // clock at `targetMs`.
   void AdvanceClockTo(std::int64_t targetMs, const std::function<void(std::int64_t)>& setClock);
   void Terminate() { m_terminated = true; }
-  [[nodiscard]] bool Terminated() const { return m_terminated; }
 
   [[nodiscard]] TForm* MainForm() const { return m_mainForm; }
   [[nodiscard]] const std::string& Title() const { return m_title; }
-  void SetTitle(std::string title) { m_title = std::move(title); }
   [[nodiscard]] Host& HostRef() const { return m_host; }
   // What the desktop said at the start: read once, when the application is made.
   [[nodiscard]] const HostEnvironment& Environment() const { return m_environment; }

@@ -97,9 +97,10 @@ TApplication* TControl::Application() const {
   return form != nullptr ? dynamic_cast<TApplication*>(form->Owner()) : nullptr;
 }
 
-std::string TControl::ClipboardText(Selection which) const {
+std::optional<std::string> TControl::ClipboardText(Selection which) const {
   const TApplication* app = Application();
-  return app != nullptr ? app->HostRef().ClipboardText(which) : std::string();
+  if (app == nullptr) return std::nullopt;
+  return app->HostRef().ClipboardText(which);
 }
 
 void TControl::SetClipboardText(const std::string& text, Selection which) const {

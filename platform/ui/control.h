@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/color.h"
@@ -68,7 +69,9 @@ class TControl : public TComponent {
   // What the desktop offers a control, through its window's application.
   // Off a window there is no clipboard and no bell, and the screen is taken
   // for one of 96 pixels per inch with "." as the decimal separator.
-  [[nodiscard]] std::string ClipboardText(Selection which = Selection::Clipboard) const;
+  // Nothing when the selection has no text to give (Host::ClipboardText).
+  [[nodiscard]] std::optional<std::string> ClipboardText(
+      Selection which = Selection::Clipboard) const;
   void SetClipboardText(const std::string& text, Selection which = Selection::Clipboard) const;
   void Beep() const;
   [[nodiscard]] std::string DecimalSeparator() const;

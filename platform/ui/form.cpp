@@ -141,6 +141,11 @@ TPoint TForm::ScrollPos() const {
   return m_scrollBars->Position();
 }
 
+void TForm::ScrollInView(const TControl& control) {
+  if (&control == this) return;
+  m_scrollBars->ScrollIntoView(ClientRectOf(control, control.ClientRect()));
+}
+
 // --- painting ------------------------------------------------------------------
 
 void TForm::InvalidateAll() {

@@ -86,6 +86,10 @@ class TForm : public TWinControl {
   [[nodiscard]] bool HorzScrollBarVisible() const;
   [[nodiscard]] bool VertScrollBarVisible() const;
   [[nodiscard]] TPoint ScrollPos() const;
+  // Scrolls the window the least that shows the control whole; one larger
+  // than the view has its top-left corner at the view's. Focus moving to a
+  // control does this, whatever moved it, except the window's reactivation.
+  void ScrollInView(const TControl& control);
 
   // Raised when the user closes the window.
   std::function<void()> OnCloseRequest;

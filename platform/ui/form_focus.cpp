@@ -19,7 +19,11 @@ void TForm::FocusControl(TWinControl* control, FocusReason reason) {
   if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
   // Announced before the control takes the focus: what it does on taking it
   // (an edit box selecting its text) follows the focus, as a listener expects.
+  // The window scrolls first, so that where the listener then asks the
+  // control is is where the user sees it; focus coming back with the
+  // window's activation leaves the view where the user last scrolled it.
   if (control != nullptr && m_focused == control) {
+    if (reason != FocusReason::Activation) ScrollInView(*control);
     control->Announce(AccessibleEvent::Type::FocusGained);
     control->FocusChanged(true, reason);
   }

@@ -176,15 +176,15 @@ void TForm::HandleMouseDown(const HostEvent& e) {
       return;
     }
     SetCapture(target != nullptr ? target : this);
-    if (auto* w = dynamic_cast<TWinControl*>(target); w != nullptr && w->FocusOnClick()) {
-      const TPoint rel = ToControl(*w, p);
-      FocusControl(w, w->ClickFocusReason(rel.X, rel.Y));
-    }
   }
-  if (target != nullptr) {
-    const TPoint rel = ToControl(*target, p);
-    target->MouseDown(e.button, shift, rel.X, rel.Y);
+  // Where the press landed on the control, taken before the focus it gives
+  // scrolls the control into view: the press acts where the user pressed.
+  const TPoint rel = target != nullptr ? ToControl(*target, p) : TPoint{};
+  if (auto* w = dynamic_cast<TWinControl*>(target);
+      e.button == mbLeft && w != nullptr && w->FocusOnClick()) {
+    FocusControl(w, w->ClickFocusReason(rel.X, rel.Y));
   }
+  if (target != nullptr) target->MouseDown(e.button, shift, rel.X, rel.Y);
 }
 
 void TForm::HandleMouseUp(const HostEvent& e) {

@@ -138,6 +138,32 @@ void FormScrollBars::Wheel(int dx, int dy, bool shift) {
   MoveTo(axis, range.Held(range.position + notches * kWheelLines * kLineStep));
 }
 
+namespace {
+
+// The position along one axis that shows [first, last) of the client area
+// in a view `length` long, scrolled to `position` now.
+long long Revealing(long long position, long long first, long long last, long long length) {
+  if (first < 0 || last - first > length) return position + first;
+  if (last > length) return position + (last - length);
+  return position;
+}
+
+}  // namespace
+
+bool FormScrollBars::ScrollIntoView(const TRect& client) {
+  if (client.IsEmpty()) return false;
+  const TPoint before = Position();
+  if (m_horz) {
+    const ScrollRange range = RangeOf(Axis::Horz);
+    MoveTo(Axis::Horz, range.Held(Revealing(m_horzPos, client.Left, client.Right, m_view.Width)));
+  }
+  if (m_vert) {
+    const ScrollRange range = RangeOf(Axis::Vert);
+    MoveTo(Axis::Vert, range.Held(Revealing(m_vertPos, client.Top, client.Bottom, m_view.Height)));
+  }
+  return !(Position() == before);
+}
+
 void FormScrollBars::MouseLeave() {
   if (!m_hovering) return;
   m_hovering = false;

@@ -41,6 +41,9 @@ class FormScrollBars {
   // A bar's parts in client coordinates; a hidden bar has no room for any.
   [[nodiscard]] ScrollGeometry Geometry(Axis axis) const;
 
+  // Sets a bar's position, held within its range.
+  void MoveTo(Axis axis, int position);
+
   void Paint(Painter& painter) const;
 
   // The left button's press on a bar and its release, and the pointer's
@@ -57,13 +60,18 @@ class FormScrollBars {
   // The press ends without a release (the capture is gone).
   void Cancel();
 
+  // Scrolls the least that brings `client` (a rectangle in client
+  // coordinates as they stand) into the view, on each axis with a bar.
+  // What is longer than the view shows its start: its left or top edge at
+  // the view's. Returns whether anything scrolled.
+  bool ScrollIntoView(const TRect& client);
+
  private:
   [[nodiscard]] ScrollBarMouse::Owner OwnerOf(Axis axis);
   [[nodiscard]] ScrollBarMouse& MouseOf(Axis axis);
   [[nodiscard]] const ScrollBarMouse& MouseOf(Axis axis) const;
   [[nodiscard]] TRect BarRect(Axis axis) const;
   [[nodiscard]] ScrollRange RangeOf(Axis axis) const;
-  void MoveTo(Axis axis, int position);
   void Invalidate(const TRect& client) const;
 
   const TControl& m_owner;

@@ -47,8 +47,10 @@ void ScrollBarMouse::Move(TPoint p) {
 }
 
 void ScrollBarMouse::Release(TPoint p) {
+  // A drag keeps the position its last move reached: the release's own
+  // pixel may stand for a neighbouring position, and a thumb pressed and
+  // released where it stands has not moved.
   m_pointer = p;
-  if (m_drag) m_owner.moveTo(m_owner.geometry().DragPosition(*m_drag, p));
   EndPress();
   m_owner.repaint();
 }

@@ -10,7 +10,8 @@
 //                          reaches the pointer (and again once it moves past)
 //   press on the thumb     a drag: the position under the thumb, live; too far
 //                          across from the bar, the position the drag began at
-//   release                the drag's last position; the press ends
+//   release                the press ends; a drag keeps the position its
+//                          last move reached
 //   Cancel()               the press ends, nothing more is asked
 //
 // While nothing is held the part under the pointer looks hot; while a press

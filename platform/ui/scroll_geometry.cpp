@@ -150,14 +150,17 @@ int ScrollGeometry::PositionForOffset(long long offset) const {
 }
 
 ScrollGeometry::ThumbDrag ScrollGeometry::StartDrag(TPoint p) const {
-  return {Along(p) - m_arrow - ThumbOffset(), m_range.position};
+  const int offset = ThumbOffset();
+  return {Along(p) - m_arrow - offset, offset, m_range.position};
 }
 
 int ScrollGeometry::DragPosition(const ThumbDrag& drag, TPoint p) const {
   const long long across = Across(p);
   const long long snap = m_metrics.snapBackDistance;
   if (across < -snap || across > m_thickness - 1 + snap) return drag.startPosition;
-  return PositionForOffset(Along(p) - drag.grabOffset - m_arrow);
+  const long long offset = Along(p) - drag.grabOffset - m_arrow;
+  if (offset == drag.startOffset) return drag.startPosition;
+  return PositionForOffset(offset);
 }
 
 }  // namespace mp

@@ -50,6 +50,7 @@ class ScrollGeometry {
   // Pressing the thumb at a point starts a drag.
   struct ThumbDrag {
     long long grabOffset = 0;  // the pointer less the thumb's start, along the bar
+    int startOffset = 0;       // the thumb's offset when pressed
     int startPosition = 0;     // where the thumb snaps back to
   };
 
@@ -77,7 +78,9 @@ class ScrollGeometry {
 
   [[nodiscard]] ThumbDrag StartDrag(TPoint p) const;
   // The position under the dragged thumb, or the drag's start while the
-  // pointer is too far across from the bar.
+  // pointer is too far across from the bar or back on the pixel it was
+  // pressed at (more positions than pixels: the pixel alone may stand for
+  // a neighbour of the position the thumb was drawn for).
   [[nodiscard]] int DragPosition(const ThumbDrag& drag, TPoint p) const;
 
  private:

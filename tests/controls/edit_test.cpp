@@ -294,7 +294,7 @@ TEST(Edit, ClipboardThroughTheHost) {
       {"shift+insert pastes", K(Key::Insert, kModShift), "there", "hello there", "there", 1},
       {"paste takes the first line", K(V, kModCtrl), "one\r\ntwo", "hello one", "one\r\ntwo", 1},
       {"paste of the same text", K(V, kModCtrl), "world", "hello world", "world", 0},
-      {"paste of nothing deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
+      {"paste of the empty text deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
       {"ctrl+c under a Cyrillic layout", Chord(C, kModCtrl, "с"), "old", "hello world", "world", 0},
       {"ctrl+x under a Greek layout", Chord(X, kModCtrl, "χ"), "old", "hello ", "world", 1},
       {"ctrl+v under a Hebrew layout", Chord(V, kModCtrl, "ה"), "there", "hello there", "there", 1},
@@ -317,6 +317,36 @@ TEST(Edit, ClipboardThroughTheHost) {
   Apply(fx.f, {K(C, kModCtrl), K(X, kModCtrl)});
   EXPECT_EQ(fx.f.host.ClipboardText(), "kept");
   EXPECT_EQ(fx.edit->Text(), "abc");
+}
+
+// A clipboard or primary selection with no text to give (no owner, or an
+// owner that answers with none) is not the empty text: every way of pasting
+// leaves the text, the selection and the undo step as they were.
+TEST(Edit, APasteOfNoTextKeepsTheSelection) {
+  struct Case {
+    const char* what;
+    std::function<void(EditFixture&)> paste;
+  };
+  const Case cases[] = {
+      {"ctrl+v", [](EditFixture& fx) { fx.f.drive.KeyTap(KeyFromCode('V'), kModCtrl); }},
+      {"shift+insert", [](EditFixture& fx) { fx.f.drive.KeyTap(Key::Insert, kModShift); }},
+      {"a middle click", [](EditFixture& fx) { fx.Click(fx.XOf(3), 10, mbMiddle); }},
+  };
+  for (const Case& c : cases) {
+    EditFixture fx("hello");
+    fx.Select(5, 0);
+    fx.f.drive.Type("!");  // the step an undo takes back
+    fx.Select(1, 3);
+    fx.changes = 0;
+    c.paste(fx);
+    EXPECT_EQ(fx.edit->Text(), "hello!") << c.what;
+    EXPECT_EQ(fx.edit->SelStart(), 1) << c.what;
+    EXPECT_EQ(fx.edit->SelLength(), 3) << c.what;
+    EXPECT_EQ(fx.changes, 0) << c.what;
+    EXPECT_EQ(fx.f.host.Beeps(), 0) << c.what;
+    fx.f.drive.KeyTap(KeyFromCode('Z'), kModCtrl);
+    EXPECT_EQ(fx.edit->Text(), "hello") << c.what << ": the undo still takes back the typing";
+  }
 }
 
 TEST(Edit, UndoIsOneLevelAndASecondUndoRedoes) {
@@ -347,6 +377,25 @@ TEST(Edit, UndoIsOneLevelAndASecondUndoRedoes) {
   fx.f.drive.KeyTap(Z, kModCtrl);
   EXPECT_EQ(fx.edit->Text(), "new");
   EXPECT_EQ(fx.changes, before);
+
+  // Typing after a paste or a deletion is a step of its own: undo takes
+  // the typing only.
+  const Key V = KeyFromCode('V');
+  fx.edit->SetText("ab");
+  fx.Select(2, 0);
+  fx.f.host.SetClipboardText("XY");
+  fx.f.drive.KeyTap(V, kModCtrl);
+  fx.f.drive.Type("c");
+  ASSERT_EQ(fx.edit->Text(), "abXYc");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "abXY");
+  fx.edit->SetText("abc");
+  fx.Select(3, 0);
+  fx.f.drive.KeyTap(Key::Backspace);
+  fx.f.drive.Type("d");
+  ASSERT_EQ(fx.edit->Text(), "abd");
+  fx.f.drive.KeyTap(Z, kModCtrl);
+  EXPECT_EQ(fx.edit->Text(), "ab");
 }
 
 TEST(Edit, SetTextRaisesOnChangeOnlyForANewTextAndPutsTheCaretAtTheStart) {
@@ -450,6 +499,17 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   fx.Click(fx.MidOf(6) + 1, 10);
   EXPECT_EQ(fx.edit->SelStart(), 4);
   EXPECT_EQ(fx.edit->SelLength(), 3);
+
+  // The hand drifting a pixel between the second press and its release
+  // keeps the word the double click selected.
+  fx.f.drive.Wait(1000);
+  fx.Click(fx.MidOf(10), 10);
+  fx.MoveTo(fx.MidOf(10), 10);
+  fx.f.drive.Press(mbLeft);
+  fx.MoveTo(fx.MidOf(10) + 1, 10);
+  fx.f.drive.Release(mbLeft);
+  EXPECT_EQ(fx.edit->SelStart(), 8);
+  EXPECT_EQ(fx.edit->SelLength(), 5);
 }
 
 // What the user selects becomes the primary selection, by each way there is
@@ -622,6 +682,20 @@ TEST(Edit, TheCaretIsOnePixelWide) {
     }
   }
   EXPECT_EQ(inkedColumns, std::set<int>{3});
+
+  // At the end of a text wider than the box, the caret stands on the text
+  // area's last column, just inside the margin, and nothing is drawn in
+  // the margin.
+  fx.edit->SetText(std::string(40, 'W'));
+  fx.f.drive.KeyTap(Key::End);
+  const int lastColumn = kWidth - 1 - 2 - 1;  // the border, the 2 px margin
+  auto blackIn = [&](int x) {
+    int n = 0;
+    for (int y = 1; y < kHeight - 1; ++y) n += fx.ScreenAt(x, y) == RGB(0, 0, 0);
+    return n;
+  };
+  EXPECT_GE(blackIn(lastColumn), fx.edit->Font().Face().ZeroHeight());
+  EXPECT_EQ(blackIn(lastColumn + 1), 0);
 }
 
 TEST(Edit, PaintsColorBehindTheTextAndTheSelectionOnlyWhileFocused) {

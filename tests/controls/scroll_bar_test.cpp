@@ -71,6 +71,12 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
     EXPECT_EQ(t.bar->Geometry().PageBackRect(), (TRect{17, 0, c.left, 25}));
     EXPECT_EQ(t.bar->Geometry().PageForwardRect(), (TRect{c.left + 17, 0, c.width - 17, 25}));
   }
+  // With a page, the thumb takes the page's share of the 175 px track:
+  // 50 of the 100 positions 0..99.
+  BarFixture t;
+  t.bar->SetMax(99);
+  t.bar->SetPageSize(50);
+  EXPECT_EQ(t.bar->Geometry().ThumbRect().Width(), 87);
 }
 
 TEST(ScrollBarGeometry, VerticalBarRunsDown) {
@@ -241,6 +247,70 @@ TEST(ScrollBarMouse, ReleaseWhileSnappedBackKeepsTheStart) {
   EXPECT_EQ(t.bar->Position(), 100);
 }
 
+// The program's three bars at every position, on either screen: a thumb
+// pressed at its middle and released there, after a move onto the same
+// pixel, or one pixel either way with no move between, has not been dragged.
+// With more positions than pixels the pixel alone stands for a neighbour too.
+TEST(ScrollBarMouse, ThumbPressedAndReleasedWhereItStandsStays) {
+  struct Bar {
+    const char* name;
+    int width;  // at 96 ppi
+  };
+  const Bar bars[] = {{"ScrollBar1", 209}, {"ScrollBar2", 209}, {"ScrollBar3", 217}};
+  struct Click {
+    const char* what;
+    bool moveFirst;  // a move reported on the press's own pixel
+    int releaseAlong;
+  };
+  const Click clicks[] = {{"in place", false, 0},
+                          {"after a move in place", true, 0},
+                          {"a pixel on", false, 1},
+                          {"a pixel back", false, -1}};
+  for (int ppi : {96, 144}) {
+    testing::FormFixture f(HeadlessSettings{.pixelsPerInch = ppi});
+    std::vector<TScrollBar*> made;
+    int changes = 0;
+    for (const Bar& b : bars) {
+      const int top = f.form->ScreenPixels(20 + 40 * static_cast<int>(made.size()));
+      auto* bar = f.Add<TScrollBar>(b.name, f.form->ScreenPixels(10), top,
+                                    f.form->ScreenPixels(b.width), f.form->ScreenPixels(25));
+      bar->SetMax(255);
+      bar->OnChange = [&changes](TObject*) { ++changes; };
+      made.push_back(bar);
+    }
+    f.Show();
+    for (TScrollBar* bar : made) {
+      for (int position = 0; position <= 255; ++position) {
+        for (const Click& c : clicks) {
+          bar->SetPosition(position);
+          changes = 0;
+          const TRect thumb = bar->Geometry().ThumbRect();
+          const TPoint middle =
+              f.ToWindow(*bar, {thumb.Left + thumb.Width() / 2, thumb.Top + thumb.Height() / 2});
+          f.drive.MoveTo(middle.X, middle.Y);
+          f.drive.Press(mbLeft);
+          HostEvent e;
+          e.x = middle.X;
+          e.y = middle.Y;
+          if (c.moveFirst) {
+            e.type = HostEvent::Type::MouseMove;
+            f.host.Post(e);
+          }
+          e.type = HostEvent::Type::MouseUp;
+          e.x += c.releaseAlong;
+          f.host.Post(e);
+          f.drive.Pump();
+          const std::string where = std::string(bar->Name()) + " at " + std::to_string(ppi) +
+                                    " ppi, position " + std::to_string(position) + ", " + c.what;
+          EXPECT_EQ(bar->Position(), position) << where;
+          EXPECT_EQ(changes, 0) << where;
+          EXPECT_EQ(f.form->CaptureControl(), nullptr) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
   BarFixture t;
   t.PressAt(8, 12);  // left arrow at Min
@@ -253,6 +323,25 @@ TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
   t.Release();
   EXPECT_EQ(t.bar->Position(), 255);
   EXPECT_EQ(t.changes, 0);
+}
+
+// The wheel turns a bar along its length only: a vertical bar leaves a
+// horizontal turn to the window.
+TEST(ScrollBarMouse, TheWheelTurnsABarAlongItsLengthOnly) {
+  BarFixture t;
+  t.bar->SetKind(sbVertical);
+  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  // A control beyond the client's right edge gives the window a horizontal
+  // scroll bar of its own.
+  t.f.Add<TScrollBar>("ScrollBar2", 900, kTop, 209, 25);
+  t.f.drive.Resize(500 + 16, 400 + 39);
+  t.MoveTo(12, 100);
+  t.f.drive.Wheel(0, -2);  // towards the user: down the bar
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_EQ(t.f.form->ScrollPos().X, 0);
+  t.f.drive.Wheel(1, 0);  // to the right: the window's turn
+  EXPECT_EQ(t.bar->Position(), 2);
+  EXPECT_GT(t.f.form->ScrollPos().X, 0);
 }
 
 TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
@@ -320,6 +409,29 @@ TEST(ScrollBarLook, HotPressedAndFocusedParts) {
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollArrowHot);
   t.MoveTo(300, 300);
   EXPECT_EQ(t.ScreenAt(3, 3), theme::kScrollTrack);
+  // A press in the trough shows the part it pages pressed, only while the
+  // pointer is on it.
+  t.MoveTo(180, 12);
+  t.f.drive.Press(mbLeft);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTroughPressed);
+  t.MoveTo(300, 300);
+  EXPECT_EQ(t.ScreenAt(185, 12), theme::kScrollTrack);
+  t.Release();
+}
+
+// A new range moves the thumb on the screen even where the position stays.
+TEST(ScrollBarLook, ANewRangeRepaintsTheThumb) {
+  BarFixture t;
+  t.bar->SetPosition(128);
+  t.f.drive.Pump();
+  const int before = t.bar->Geometry().ThumbRect().Left;
+  t.bar->SetMin(100);
+  t.f.drive.Pump();
+  const int after = t.bar->Geometry().ThumbRect().Left;
+  ASSERT_EQ(t.bar->Position(), 128);
+  ASSERT_LT(after + 17, before);
+  EXPECT_EQ(t.ScreenAt(after + 8, 12), theme::kScrollThumb);
+  EXPECT_EQ(t.ScreenAt(before + 8, 12), theme::kScrollTrack);
 }
 
 }  // namespace

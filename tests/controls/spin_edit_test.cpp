@@ -81,6 +81,7 @@ TEST(SpinEdit, TypedCharacterFilter) {
   };
   const std::vector<Case> cases = {
       {"a digit", ".", "7", "7", 0},
+      {"every digit", ".", "0123456789", "0123456789", 0},
       {"signs", ".", "-+", "-+", 0},
       {"the decimal separator", ".", "1.5", "1.5", 0},
       {"another locale's separator", ",", "1,5", "1,5", 0},
@@ -131,6 +132,18 @@ TEST(SpinEdit, PasteAndCutAreNotFiltered) {
   EXPECT_EQ(s.spin->Text(), "");
   EXPECT_EQ(s.f.host.ClipboardText(), "abc");
   EXPECT_EQ(s.changes, 2);
+}
+
+// No text on the clipboard or the primary selection pastes nothing: the
+// field's text and its selection from the start stay.
+TEST(SpinEdit, APasteOfNoTextKeepsTheSelection) {
+  SpinFixture s;
+  s.f.drive.KeyTap(KeyFromCode('V'), kModCtrl);
+  s.f.ClickOn(*s.spin, {3, 10}, mbMiddle);
+  EXPECT_EQ(s.spin->Text(), "0");
+  EXPECT_EQ(s.spin->SelStart(), 0);
+  EXPECT_EQ(s.spin->SelLength(), 1);
+  EXPECT_EQ(s.changes, 0);
 }
 
 // A middle click's paste goes through the filter typing does, with one beep
@@ -270,6 +283,38 @@ TEST(SpinEdit, TheTextAreaEndsBeforeTheArrows) {
   s.ClickAt(kWidth - 1 - 18, kTextY);
   EXPECT_EQ(s.spin->SelStart(), 3);
   EXPECT_EQ(s.spin->SelLength(), 0);
+}
+
+// Each arrow reaches to the column's last pixel on each side, and the
+// column is split at its middle row; the border around it steps nothing.
+TEST(SpinEdit, EachArrowCoversItsHalfOfTheColumn) {
+  const int first = kWidth - 1 - 17;  // the column's first pixel column
+  const int last = kWidth - 2;        // its last, inside the border
+  const int lastRow = kHeight - 2;
+  const int middle = kArrowX;
+  struct Case {
+    const char* what;
+    int x;
+    int y;
+    std::int32_t want;
+  };
+  const std::vector<Case> cases = {
+      {"up, the column's first pixel", first, kUpY, 1},
+      {"up, the column's last pixel", last, kUpY, 1},
+      {"the border right of the column", last + 1, kUpY, 0},
+      {"up, the column's top row", middle, 1, 1},
+      {"the border above the column", middle, 0, 0},
+      {"up, the row above the middle", middle, kHeight / 2 - 1, 1},
+      {"down, the middle row", middle, kHeight / 2, -1},
+      {"down, the column's bottom row", middle, lastRow, -1},
+      {"the border below the column", middle, lastRow + 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpinFixture s;
+    s.ClickAt(c.x, c.y);
+    EXPECT_EQ(s.spin->Value(), c.want);
+  }
 }
 
 TEST(SpinEdit, LeavingNeverRewritesTheTextWithoutLimits) {

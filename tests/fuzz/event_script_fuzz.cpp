@@ -40,11 +40,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/driver/headless_driver.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/record/recording_host.h"
+#include "platform/record/script_file.h"
 #include "platform/ui/application.h"
 #include "src/main_form.h"
 #include "src/program.h"
@@ -128,9 +130,9 @@ struct FileCloser {
 // The program as the real window runs it, recorded.
 class RecordedRun {
  public:
-  RecordedRun(const mp::HeadlessSettings& settings, std::FILE* recording)
+  RecordedRun(const mp::HeadlessSettings& settings, std::unique_ptr<mp::ScriptFile> recording)
       : m_host(settings),
-        m_recorder(m_host, recording,
+        m_recorder(m_host, std::move(recording),
                    mp::RecordedDesktop{.frame = [settings] { return settings.frame; },
                                        .workArea = [settings] { return settings.screen; },
                                        .fontFile = [] { return std::string(); },
@@ -316,14 +318,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
   Require(file != nullptr, "a file for the recording");
   // The recorder closes what it is given: it gets a second handle.
-  std::FILE* recording = fdopen(dup(fileno(file.get())), "w");
-  Require(recording != nullptr, "a handle for the recorder");
-  std::setvbuf(recording, nullptr, _IONBF, 0);
+  const int fd = dup(fileno(file.get()));
+  Require(fd >= 0, "a handle for the recorder");
+  auto recording = std::make_unique<mp::ScriptFile>(fd, "the recording", stderr);
 
   std::string expected;
   std::vector<mp::Pixel> expectedSurface;
   {
-    RecordedRun run(settings, recording);
+    RecordedRun run(settings, std::move(recording));
     bool closing = false;
     while (!in.AtEnd() && !closing) closing = !run.Step(in);
     expected = run.State();

@@ -1,5 +1,5 @@
-// The font-match cache's reader on any bytes as a file's contents, and the
-// file it writes read back:
+// The font-match cache's reader (FontMatchCache::ReadText) on any bytes as a
+// file's contents, and the file it writes read back:
 // - the text, in a buffer of exactly its size, is read without a crash and
 //   without a byte past its end;
 // - a match kept under a name from the input (its first line, at most 64
@@ -63,8 +63,8 @@ bool Holds(std::string_view text, const std::string& name, mp::TFontStyles style
   // A copy of exactly the text's size: a read past its end is caught.
   const std::unique_ptr<char[]> copy(new char[text.size()]);
   std::copy(text.begin(), text.end(), copy.get());
-  const mp::FontMatchCache cache =
-      mp::FontMatchCache::FromText(Folder() + "/unused", {copy.get(), text.size()});
+  mp::FontMatchCache cache(Folder() + "/unused");  // no file there: nothing read
+  cache.ReadText({copy.get(), text.size()});
   return cache.Find(name, style).has_value();
 }
 

@@ -63,8 +63,15 @@ TEST_F(CanvasTest, LineToDrawsMovesThePenAndNotifies) {
   canvas.LineTo(6, 1);
   canvas.LineTo(6, 4);  // goes on from where the last line ended
   EXPECT_EQ(canvas.PenPos(), (TPoint{6, 4}));
+  // clang-format off
   EXPECT_EQ(ArtOf(bitmap),
-            (Art{"........", ".######.", "......#.", "......#.", "........", "........"}));
+            (Art{"........",
+                 ".######.",
+                 "......#.",
+                 "......#.",
+                 "........",
+                 "........"}));
+  // clang-format on
   EXPECT_EQ(changes, (std::vector<TRect>{{1, 1, 6, 2}, {6, 1, 7, 4}}));
 }
 
@@ -89,8 +96,15 @@ TEST_F(CanvasTest, NegativeWidthIsIgnoredAndZeroDrawsThin) {
   EXPECT_EQ(canvas.Pen().Width(), 0);
   canvas.MoveTo(0, 5);
   canvas.LineTo(8, 5);
+  // clang-format off
   EXPECT_EQ(ArtOf(bitmap),
-            (Art{"........", "########", "########", "########", "........", "########"}));
+            (Art{"........",
+                 "########",
+                 "########",
+                 "########",
+                 "........",
+                 "########"}));
+  // clang-format on
 }
 
 TEST_F(CanvasTest, DrawsInThePensColourSystemColoursIncluded) {
@@ -107,8 +121,15 @@ TEST_F(CanvasTest, FloodFillUsesTheBrushAndMovesNoPen) {
   canvas.Brush().SetColor(clGreen);
   canvas.FloodFill(2, 1, clBlack, fsBorder);
   EXPECT_EQ(canvas.PenPos(), (TPoint{5, 5}));
+  // clang-format off
   EXPECT_EQ(ArtOf(bitmap),
-            (Art{"gggggggg", "gggggggg", "gggggggg", "########", "........", "........"}));
+            (Art{"gggggggg",
+                 "gggggggg",
+                 "gggggggg",
+                 "########",
+                 "........",
+                 "........"}));
+  // clang-format on
   EXPECT_EQ(changes, (std::vector<TRect>{{0, 0, 8, 3}}));
   // On the border: nothing painted, still notified.
   canvas.FloodFill(2, 3, clBlack, fsBorder);
@@ -116,16 +137,30 @@ TEST_F(CanvasTest, FloodFillUsesTheBrushAndMovesNoPen) {
   // The surface style fills the region of the given colour.
   canvas.Brush().SetColor(clBlack);
   canvas.FloodFill(0, 0, clGreen, fsSurface);
+  // clang-format off
   EXPECT_EQ(ArtOf(bitmap),
-            (Art{"########", "########", "########", "########", "........", "........"}));
+            (Art{"########",
+                 "########",
+                 "########",
+                 "########",
+                 "........",
+                 "........"}));
+  // clang-format on
   EXPECT_EQ(changes.size(), 3U);
 }
 
 TEST_F(CanvasTest, FillRectUsesTheBrush) {
   canvas.Brush().SetColor(clGreen);
   canvas.FillRect({-2, 4, 3, 9});
+  // clang-format off
   EXPECT_EQ(ArtOf(bitmap),
-            (Art{"........", "........", "........", "........", "ggg.....", "ggg....."}));
+            (Art{"........",
+                 "........",
+                 "........",
+                 "........",
+                 "ggg.....",
+                 "ggg....."}));
+  // clang-format on
   EXPECT_EQ(changes, (std::vector<TRect>{{0, 4, 3, 6}}));
 }
 

@@ -127,6 +127,7 @@ TEST_F(FontTest, CaretStopsHaveOneStopPerCodePointAndEndAtTheWidth) {
       {"\xE2\x82", 2},                          // a sequence cut off
       {"\xC0\xAF", 2},                          // an overlong slash
       {"\xED\xA0\x80", 3},                      // a surrogate
+      {"\xED\xBF\xBF", 3},                      // the last surrogate
       {"\xF4\x90\x80\x80", 4},                  // above U+10FFFF
       {"\x01\t\n", 3},                          // control characters
   };

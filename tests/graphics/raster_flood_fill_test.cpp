@@ -34,18 +34,40 @@ Surface Rectangle() {
 TEST(RasterFloodFill, FillsInsideTheBorderOnly) {
   Surface s = Rectangle();
   const TRect bounds = Raster(s.View()).FloodFillBorder({5, 5}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..#rrrrrr#..",
-                          "..#rrrrrr#..", "..#rrrrrr#..", "..#rrrrrr#..", "..#rrrrrr#..",
-                          "..########..", "............", "............", "............"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"............",
+                          "............",
+                          "..########..",
+                          "..#rrrrrr#..",
+                          "..#rrrrrr#..",
+                          "..#rrrrrr#..",
+                          "..#rrrrrr#..",
+                          "..#rrrrrr#..",
+                          "..########..",
+                          "............",
+                          "............",
+                          "............"}));
+  // clang-format on
   EXPECT_EQ(bounds, (TRect{3, 3, 9, 8}));
 }
 
 TEST(RasterFloodFill, FillsOutsideTheBorderOnly) {
   Surface s = Rectangle();
   const TRect bounds = Raster(s.View()).FloodFillBorder({0, 11}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"rrrrrrrrrrrr", "rrrrrrrrrrrr", "rr########rr", "rr#......#rr",
-                          "rr#......#rr", "rr#......#rr", "rr#......#rr", "rr#......#rr",
-                          "rr########rr", "rrrrrrrrrrrr", "rrrrrrrrrrrr", "rrrrrrrrrrrr"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"rrrrrrrrrrrr",
+                          "rrrrrrrrrrrr",
+                          "rr########rr",
+                          "rr#......#rr",
+                          "rr#......#rr",
+                          "rr#......#rr",
+                          "rr#......#rr",
+                          "rr#......#rr",
+                          "rr########rr",
+                          "rrrrrrrrrrrr",
+                          "rrrrrrrrrrrr",
+                          "rrrrrrrrrrrr"}));
+  // clang-format on
   EXPECT_EQ(bounds, s.View().Bounds());
 }
 
@@ -55,8 +77,16 @@ TEST(RasterFloodFill, DiagonalThinBorderHolds) {
   Surface s(8, 8);
   Raster(s.View()).ThinLine({0, 7}, {8, -1}, kBlackPx);
   Raster(s.View()).FloodFillBorder({0, 0}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"rrrrrrr#", "rrrrrr#.", "rrrrr#..", "rrrr#...", "rrr#....", "rr#.....",
-                          "r#......", "#......."}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"rrrrrrr#",
+                          "rrrrrr#.",
+                          "rrrrr#..",
+                          "rrrr#...",
+                          "rrr#....",
+                          "rr#.....",
+                          "r#......",
+                          "#......."}));
+  // clang-format on
 }
 
 TEST(RasterFloodFill, StartOnTheBorderOrOutsidePaintsNothing) {
@@ -79,28 +109,69 @@ TEST(RasterFloodFill, StartOnTheBorderOrOutsidePaintsNothing) {
 TEST(RasterFloodFill, FillColourEqualToTheBorder) {
   Surface s = Rectangle();
   Raster(s.View()).FloodFillBorder({5, 5}, kBlackPx, kBlackPx);
-  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..########..",
-                          "..########..", "..########..", "..########..", "..########..",
-                          "..########..", "............", "............", "............"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"............",
+                          "............",
+                          "..########..",
+                          "..########..",
+                          "..########..",
+                          "..########..",
+                          "..########..",
+                          "..########..",
+                          "..########..",
+                          "............",
+                          "............",
+                          "............"}));
+  // clang-format on
 }
 
 // Pixels that already have the fill colour are part of the region: the fill
 // goes through them, even where they are the only way into a chamber.
 TEST(RasterFloodFill, FillColourAlreadyInTheRegion) {
-  Surface s(Art{"############", "#....#.....#", "#.rr.#.rr..#", "#....r.....#", "#rrrr#..r..#",
-                "######rr####", "#.....r....#", "#..........#", "############"});
+  // clang-format off
+  Surface s(Art{"############",
+                "#....#.....#",
+                "#.rr.#.rr..#",
+                "#....r.....#",
+                "#rrrr#..r..#",
+                "######rr####",
+                "#.....r....#",
+                "#..........#",
+                "############"});
+  // clang-format on
   const TRect bounds = Raster(s.View()).FloodFillBorder({1, 1}, kBlackPx, kRedPx);
+  // clang-format off
   EXPECT_EQ(s.Art(),
-            (Art{"############", "#rrrr#rrrrr#", "#rrrr#rrrrr#", "#rrrrrrrrrr#", "#rrrr#rrrrr#",
-                 "######rr####", "#rrrrrrrrrr#", "#rrrrrrrrrr#", "############"}));
+            (Art{"############",
+                 "#rrrr#rrrrr#",
+                 "#rrrr#rrrrr#",
+                 "#rrrrrrrrrr#",
+                 "#rrrr#rrrrr#",
+                 "######rr####",
+                 "#rrrrrrrrrr#",
+                 "#rrrrrrrrrr#",
+                 "############"}));
+  // clang-format on
   EXPECT_EQ(bounds, (TRect{1, 1, 11, 8}));
 }
 
 // Colours other than the border's do not stop the fill and are painted.
 TEST(RasterFloodFill, OtherColoursArePaintedOver) {
-  Surface s(Art{"#######", "#.bbb.#", "#.b.b.#", "#.bbb.#", "#######"});
+  // clang-format off
+  Surface s(Art{"#######",
+                "#.bbb.#",
+                "#.b.b.#",
+                "#.bbb.#",
+                "#######"});
+  // clang-format on
   Raster(s.View()).FloodFillBorder({1, 1}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"#######", "#rrrrr#", "#rrrrr#", "#rrrrr#", "#######"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"#######",
+                          "#rrrrr#",
+                          "#rrrrr#",
+                          "#rrrrr#",
+                          "#######"}));
+  // clang-format on
 }
 
 TEST(RasterFloodFill, StaysInsideTheClipAndUsesTheOrigin) {
@@ -108,9 +179,20 @@ TEST(RasterFloodFill, StaysInsideTheClipAndUsesTheOrigin) {
   // Logical (2, 2) is view (5, 5); the clip cuts the rectangle's inside.
   const TRect bounds =
       Raster(s.View(), {0, 0, 7, 6}, {3, 3}).FloodFillBorder({2, 2}, kBlackPx, kRedPx);
-  EXPECT_EQ(s.Art(), (Art{"............", "............", "..########..", "..#rrrr..#..",
-                          "..#rrrr..#..", "..#rrrr..#..", "..#......#..", "..#......#..",
-                          "..########..", "............", "............", "............"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"............",
+                          "............",
+                          "..########..",
+                          "..#rrrr..#..",
+                          "..#rrrr..#..",
+                          "..#rrrr..#..",
+                          "..#......#..",
+                          "..#......#..",
+                          "..########..",
+                          "............",
+                          "............",
+                          "............"}));
+  // clang-format on
   EXPECT_EQ(bounds, (TRect{3, 3, 7, 6}));
 }
 
@@ -187,7 +269,13 @@ TEST(RasterFloodFill, SurfaceFillPaintsTheConnectedPixelsOfOneColour) {
   const Art start{"bbbb..", "b..b..", "bbbb.b", "..b..b", "rrb.bb"};
   Surface s(start);
   const TRect bounds = Raster(s.View()).FloodFillSurface({0, 0}, kBluePx, kBlackPx);
-  EXPECT_EQ(s.Art(), (Art{"####..", "#..#..", "####.b", "..#..b", "rr#.bb"}));
+  // clang-format off
+  EXPECT_EQ(s.Art(), (Art{"####..",
+                          "#..#..",
+                          "####.b",
+                          "..#..b",
+                          "rr#.bb"}));
+  // clang-format on
   EXPECT_EQ(bounds, (TRect{0, 0, 4, 5}));
   // A start of another colour, or a fill of the region's own colour, paints
   // nothing.

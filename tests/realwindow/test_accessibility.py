@@ -47,9 +47,11 @@ class Accessibility(harness.RealWindowTest):
         harness.wait_until(lambda: "true" in bus_call(
             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
             "string:org.a11y.Bus").stdout, "the accessibility bus")
-        # What a desktop's accessibility switch does.
-        bus_call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                 "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+        # What a desktop does when its screen reader runs: both switches on.
+        for switch in ("IsEnabled", "ScreenReaderEnabled"):
+            bus_call("--dest=org.a11y.Bus", "/org/a11y/bus",
+                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                     "string:" + switch, "variant:boolean:true")
 
     @classmethod
     def tearDownClass(cls):
@@ -103,6 +105,11 @@ class Accessibility(harness.RealWindowTest):
         self.assertTrue(image.description)
         self.assertTrue(spin.getState().contains(pyatspi.STATE_FOCUSED))
         self.assertEqual(spin.queryText().getText(0, -1), "0")
+        self.assertEqual(spin.queryText().getText(0, 0), "")  # an empty range is no text
+        # Cutting and pasting are the user's, through the keyboard: refused, not unknown.
+        editable = swatch.queryEditableText()
+        self.assertFalse(editable.cutText(0, 1))
+        self.assertFalse(editable.pasteText(0))
 
         # Every control starts inside the window's client area on the screen
         # (the surface runs on below it, where the window scrolls).
@@ -172,6 +179,128 @@ class Accessibility(harness.RealWindowTest):
             x, y, w, h = bounds[names[control.name]]
             self.assertEqual(tuple(control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
                              (left + x - scroll_x, top + y - scroll_y, w, h), control.name)
+
+    def test_tab_at_a_scale_scrolls_the_focused_control_into_view(self):
+        """At 144 dpi most controls start outside the window's view. After
+        each Tab the focused control's extents on the bus lie inside the
+        client area, less the window's own bars: on a bare X server exactly
+        where the headless replay of the same keys puts them; under openbox,
+        whose frame resizes the client area after the start's focus has
+        scrolled, within the view."""
+        for name, options in [("no window manager", {}),
+                              ("openbox", dict(openbox_config=harness.OPENBOX_PLAIN))]:
+            with self.subTest(name):
+                s = self.session(dpi=144, **options)
+                s.start_program(self.mixpaint)
+                self.check_tabs_show_the_focus(s, exact=not options)
+                s.close()
+
+    def check_tabs_show_the_focus(self, s, exact):
+        import pyatspi
+        frame = self.find_app(s)[0]
+        names = {"Pen width": "SpinEdit1", "Red": "ScrollBar1", "Green": "ScrollBar2",
+                 "Blue": "ScrollBar3", "Colour swatch": "Edit1", "цвет": "Button1",
+                 "Red value": "Edit2", "Green value": "Edit3", "Blue value": "Edit4"}
+        bars = 26  # 17 px at 96 dpi; both show at 144
+        script = "dpi 144\n"
+        for tabs in range(len(names) + 1):
+            if tabs > 0:
+                s.xdotool("key", "Tab")
+                script += "key Tab\n"
+            left, top, width, height = s.client_rect()
+            dump = dict(line.split("=", 1) for line in
+                        self.replay.run(script + "dump\n").splitlines() if "=" in line)
+            focused_name = dump["Focus"]
+            scroll_x, scroll_y = (int(v) for v in dump["FormScrollBars"].split()[1].split(","))
+            x, y, w, h = next(tuple(int(v) for v in item.split(":")[1].split(","))
+                              for item in dump["Bounds"].split()
+                              if item.split(":")[0] == focused_name)
+            expected = (left + x - scroll_x, top + y - scroll_y, w, h)
+
+            def extents():
+                for c in frame:
+                    if c.getState().contains(pyatspi.STATE_FOCUSED):
+                        if names.get(c.name) != focused_name:
+                            return None
+                        return tuple(c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+                return None
+            if exact:
+                harness.wait_until(lambda: extents() == expected,
+                                   "%s focused at %s, its place in the replay" % (
+                                       focused_name, expected))
+            fx, fy, fw, fh = harness.wait_until(extents, focused_name + " focused")
+            self.assertTrue(left <= fx and fx + fw <= left + width - bars and top <= fy
+                            and fy + fh <= top + height - bars, (focused_name, s.client_rect(),
+                                                                 (fx, fy, fw, fh)))
+
+    def test_an_edit_box_as_a_screen_reader_reads_it(self):
+        """In an edit box: each character's extents on the screen and in the
+        window, the character found again at the centre of its box, words
+        and the line, the font and colours, and the caret and selection told
+        as they change, the text's change first."""
+        import pyatspi
+        s = self.session()
+        s.start_program(self.mixpaint)
+        frame = self.find_app(s)[0]
+        swatch = [c for c in frame if c.name == "Colour swatch"][0]
+        self.assertTrue(swatch.queryComponent().grabFocus())
+        harness.wait_until(lambda: swatch.getState().contains(pyatspi.STATE_FOCUSED),
+                           "the swatch to take the focus")
+        s.xdotool("type", "--delay", "30", "Wi wd")
+        text = swatch.queryText()
+        harness.wait_until(lambda: text.getText(0, -1) == "Wi wd", "the typed text")
+
+        left, top, _, _ = s.client_rect()
+        bx, by, bw, bh = swatch.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        previous_right = None
+        for i in range(5):
+            x, y, w, h = text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+            self.assertEqual(text.getCharacterExtents(i, pyatspi.WINDOW_COORDS),
+                             (x - left, y - top, w, h))
+            self.assertTrue(w > 0 and bx <= x and x + w <= bx + bw and by <= y
+                            and y + h <= by + bh, (i, (x, y, w, h)))
+            if previous_right is not None:
+                self.assertEqual(x, previous_right)  # each starts where the one before ends
+            previous_right = x + w
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2,
+                                                   pyatspi.DESKTOP_COORDS), i)
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2 - left, y + h // 2 - top,
+                                                   pyatspi.WINDOW_COORDS), i)
+        self.assertEqual(text.getOffsetAtPoint(bx + 1, by + 1, pyatspi.DESKTOP_COORDS), -1)
+        x0, y0, _, h0 = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+        self.assertEqual(text.getRangeExtents(0, 5, pyatspi.DESKTOP_COORDS),
+                         (x0, y0, previous_right - x0, h0))
+
+        self.assertEqual(text.getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START),
+                         ("wd", 3, 5))
+        self.assertEqual(text.getTextBeforeOffset(4, pyatspi.TEXT_BOUNDARY_WORD_START),
+                         ("Wi ", 0, 3))
+        self.assertEqual(text.getStringAtOffset(1, pyatspi.TEXT_GRANULARITY_WORD),
+                         ("Wi ", 0, 3))
+        self.assertEqual(text.getStringAtOffset(1, pyatspi.TEXT_GRANULARITY_LINE),
+                         ("Wi wd", 0, 5))
+        attributes = text.getDefaultAttributeSet()
+        self.assertEqual((attributes["family-name"], attributes["fg-color"],
+                          attributes["bg-color"]), ("DejaVu Sans", "0,0,0", "255,255,255"))
+        run, start, end = text.getAttributeRun(2, True)
+        self.assertIn("size:8.25", run)
+        self.assertEqual((start, end), (0, 5))
+        self.assertEqual(text.getAttributeRun(2, False), [[], 0, 5])  # none of its own
+        self.assertEqual(text.getAttributeValue(0, "weight"), "400")
+
+        events = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: events.append((e.type, e.detail1) if e.source.name == "Colour swatch"
+                                    else None),
+            "object:text-caret-moved", "object:text-selection-changed", "object:text-changed")
+        expected = [("object:text-caret-moved", 0),
+                    ("object:text-selection-changed", 0), ("object:text-caret-moved", 5),
+                    ("object:text-changed:delete", 0), ("object:text-selection-changed", 0),
+                    ("object:text-caret-moved", 0)]
+        s.xdotool("key", "--delay", "30", "Home", "shift+End", "BackSpace")
+        heard = lambda: [e for e in events if e is not None]  # noqa: E731
+        self.pump_until(lambda: len(heard()) >= len(expected), "the edit box's events")
+        self.assertEqual(heard(), expected)
 
 
 def main():

@@ -1,6 +1,6 @@
 """Faults from outside the program, in a real window: no font at all, the X
-server going away, the clipboard's owner gone or hung at the paste or
-sending a text without end, absurd screen resolutions. The program goes on, or ends, as it should: never a
+server going away, the clipboard's owner gone or hung at the paste,
+sending a text without end or no text at all, absurd screen resolutions. The program goes on, or ends, as it should: never a
 crash, a hang or an allocation out of all proportion, and nothing said that
 need not be."""
 
@@ -24,15 +24,15 @@ PEAK_MEMORY_LIMIT_KB = 400 * 1024
 ENDLESS_OWNER = os.environ["MIXPAINT_ENDLESS_OWNER"]
 
 
-def clipboard_owner(display_name):
-    """The window that owns the clipboard (0 for none), asked of the X server
-    without asking the owner for anything."""
+def clipboard_owner(display_name, selection=b"CLIPBOARD"):
+    """The window that owns the clipboard (or another selection; 0 for none),
+    asked of the X server without asking the owner for anything."""
     with harness.xlib_display(display_name) as (xlib, display):
         xlib.XInternAtom.restype = ctypes.c_ulong
         xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         xlib.XGetSelectionOwner.restype = ctypes.c_ulong
         xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, b"CLIPBOARD", 0))
+        return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, selection, 0))
 
 
 def peak_memory_kb(pid):
@@ -144,6 +144,39 @@ class Faults(harness.RealWindowTest):
                 harness.wait_until(lambda: clipboard_owner(s.display) not in (0, theirs),
                                    "mixpaint to own the clipboard after the paste")
                 self.assertEqual(s.clipboard(), "5")
+                self.close_and_expect_silence(s)
+
+    def test_a_paste_that_brings_no_text(self):
+        # The spin field has focus at the start with its "0" selected. An
+        # owner that answers with no text (the property None, or STRING in
+        # 32-bit units) gives nothing to paste: the selection stays. Ctrl+V,
+        # End and 5 then make "05" (a paste that deleted the "0" would leave
+        # "5"); a middle click at the field's left edge and 5 make "5" (one
+        # that moved the caret there first would leave "50"). The whole text
+        # copied shows it.
+        cases = [
+            ("ctrl+v, the property None", "none", "clipboard", "05"),
+            ("ctrl+v, STRING in 32-bit units", "string32", "clipboard", "05"),
+            ("a middle click, the property None", "none", "primary", "5"),
+            ("a middle click, STRING in 32-bit units", "string32", "primary", "5"),
+        ]
+        for name, how, selection, text in cases:
+            with self.subTest(name):
+                s = self.session()
+                s.start_program(self.mixpaint)
+                atom = selection.upper().encode()
+                s.spawn([ENDLESS_OWNER, "--no-text", how, selection], "no-text-owner")
+                theirs = harness.wait_until(lambda: clipboard_owner(s.display, atom),
+                                            "the owner to own the " + selection)
+                if selection == "clipboard":
+                    s.xdotool("key", "ctrl+v", "End", "5")
+                else:
+                    x, y = s.to_screen(602, 251)
+                    s.xdotool("mousemove", str(x), str(y), "click", "2", "key", "5")
+                s.xdotool("key", "ctrl+a", "ctrl+c")
+                harness.wait_until(lambda: clipboard_owner(s.display) not in (0, theirs),
+                                   "mixpaint to own the clipboard after the paste")
+                self.assertEqual(s.clipboard(), text)
                 self.close_and_expect_silence(s)
 
     def test_absurd_screen_resolutions(self):

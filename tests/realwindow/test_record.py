@@ -3,13 +3,16 @@ the same picture: strokes at two pen widths, a fill, the scroll bars, the
 button, typing into the spin field and a paste from another program. The
 replayed surface equals the real one pixel for pixel, and the replayed
 window the real window's screenshot. At 144 pixels per inch the recording
-says so, and replays at 144. A file that cannot be written is said once,
-and the program runs on without recording."""
+says so, and replays at 144. A file that cannot be opened or written is
+said once, and the program runs on without recording; what was written is
+whole lines. A hang-up ends the program as SIGTERM does, the recording's
+last and closing lines kept."""
 
 import os
 import re
 import shutil
 import signal
+import subprocess
 import time
 
 import harness
@@ -64,8 +67,8 @@ def scaled(point, dpi):
 
 
 class Record(harness.RealWindowTest):
-    def record(self, s, env=None):
-        path = os.path.join(s.tmp, "session.replay")
+    def record(self, s, env=None, path=None):
+        path = path or os.path.join(s.tmp, "session.replay")
         s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=path, **(env or {})))
         return path
 
@@ -209,6 +212,80 @@ class Record(harness.RealWindowTest):
         self.assertRegex(said[0], r"^mixpaint: cannot record to '.*session\.replay': .*; running "
                                   r"without recording$")
         self.assertFalse(os.path.exists(missing))
+
+    def test_a_file_that_cannot_be_opened_without_waiting_is_refused(self):
+        # A FIFO that nobody reads would hold the open, and the window with it.
+        s = self.session()
+        fifo = os.path.join(s.tmp, "session.replay")
+        os.mkfifo(fifo)
+        s.start_program(self.mixpaint, env=dict(MIXPAINT_RECORD=fifo))
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0)
+        self.assertEqual(s.program_output(),
+                         "mixpaint: cannot record to '%s': a pipe that nobody reads from; "
+                         "running without recording\n" % fifo)
+
+    def moves(self, s, count):
+        """Moves over the surface, each recorded as a line or two."""
+        commands = []
+        for i in range(count):
+            commands += ["mousemove"] + [str(v) for v in s.to_screen(60 + i % 300, 100 + i % 7)]
+        s.xdotool(*commands)
+
+    def test_a_write_that_fails_stops_the_recording_and_says_so_once(self):
+        s = self.session()
+        self.record(s, path="/dev/full")
+        self.moves(s, 50)
+        harness.wait_until(lambda: "stopped" in s.program_output(), "the failure to be said")
+        # More lines, and the closing ones written at the end: nothing more said.
+        self.moves(s, 50)
+        wait_idle(s.program.pid)
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0)
+        self.assertEqual(s.program_output(), "mixpaint: the recording to '/dev/full' stopped: "
+                                             "No space left on device\n")
+
+    def test_a_file_system_that_fills_up_keeps_whole_lines(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        s = self.session()
+        small = os.path.join(s.tmp, "small")
+        os.mkdir(small)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", small],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a small file system: " + mounted.stderr.strip())
+        self.addCleanup(subprocess.run, ["umount", small])
+        recording = self.record(s, path=os.path.join(small, "session.replay"))
+        self.moves(s, 600)
+        harness.wait_until(lambda: "stopped" in s.program_output(), "the failure to be said")
+        s.send_close_request()
+        self.assertEqual(s.wait_program_exit(), 0)
+        self.assertEqual(s.program_output(), "mixpaint: the recording to '%s' stopped: "
+                                             "No space left on device\n" % recording)
+        script = recorded(recording)
+        self.assertGreater(len(script), 3000)
+        self.assertTrue(script.endswith("\n"), script[-40:])
+        # Every line whole: the script replays.
+        self.replay.run(script)
+
+    def test_a_hang_up_ends_the_program_as_sigterm_does(self):
+        for how in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(how.name):
+                s = self.session()
+                recording = self.record(s)
+                self.stroke(s, [(100, 150), (200, 250), (150, 300)])
+                s.xdotool(*self.move(s, 120, 140))
+                # Before the second that would have written the moves out.
+                wait_idle(s.program.pid)
+                s.program.send_signal(how)
+                self.assertEqual(s.wait_program_exit(), 0)
+                self.assertEqual(s.program_output(), "")
+                lines = recorded(recording).splitlines()
+                self.assertIn("move 120 140", lines)
+                self.assertIn("# dump", lines)
+                self.assertEqual(lines[-1], "close")
+                s.close()
 
 
 if __name__ == "__main__":

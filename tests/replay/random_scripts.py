@@ -1,6 +1,6 @@
 """Random replay scripts from a seed: the same seed gives the same script on
-every machine. Mostly what a user does (moves, presses, drags, keys, typing,
-window commands, waits), at places in and far outside the window, with now
+every machine. Mostly what a user does (moves, presses, drags, the wheel,
+keys, typing, pastes, window commands, waits), at places in and far outside the window, with now
 and then a line the tool must refuse.
 
     random_scripts.py SEED [LINES]   prints the script for SEED
@@ -18,6 +18,12 @@ BUTTONS = ("left", "right", "middle")
 HOT_SPOTS = [(100, 200), (300, 400), (610, 250), (700, 330), (700, 410), (620, 490),
              (548, 492), (0, 0), (853, 600), (-1, -1), (854, 601)]
 EXTREMES = (-2147483648, -65536, -1, 0, 65535, 2147483647)
+# The commands a random script never writes, and why.
+NOT_GENERATED = {
+    "font": "names a file of the machine's",
+    "start": "the window starts by itself at the first input",
+    "save": "writes files",
+}
 TEXTS = ("0", "12", "-5", "255", "3.5", "abc", "\\xFF", "\\x00", "\\n", "\\t", "цвет",
          "\\xE2\\x82\\xAC", "1e9", "+", "99999999999", " ", "\\s")
 
@@ -55,8 +61,11 @@ def set_up(rng):
 def command(rng, held):
     """One line; `held` is the set of keys a keydown holds, kept up to date."""
     roll = rng.random()
-    if roll < 0.25:
+    if roll < 0.22:
         return "move %d %d" % coordinate(rng)
+    if roll < 0.25:
+        notches = (-3, -1, 0, 1, 2, 120, -2147483648, 2147483647)
+        return "wheel %d %d" % (rng.choice(notches), rng.choice(notches))
     if roll < 0.33:
         return rng.choice(("down ", "up ")) + rng.choice(BUTTONS)
     if roll < 0.43:
@@ -78,7 +87,8 @@ def command(rng, held):
     if roll < 0.78:
         return "type " + "".join(rng.choice(TEXTS) for _ in range(rng.randint(1, 4)))
     if roll < 0.80:
-        return "clipboard " + "".join(rng.choice(TEXTS) for _ in range(rng.randint(0, 3)))
+        which = rng.choice(("clipboard ", "primary "))
+        return which + "".join(rng.choice(TEXTS) for _ in range(rng.randint(0, 3)))
     if roll < 0.86:
         return "wait %d" % rng.choice((0, 1, 49, 50, 250, 400, 530, 1000, 5000))
     if roll < 0.89:

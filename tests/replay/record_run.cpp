@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/record/recording_host.h"
 #include "tools/replay/commands.h"
@@ -32,11 +34,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream script(argv[1], std::ios::binary);
-  std::FILE* recording = mp::RecordingHost::OpenScript(argv[2], stderr);
+  std::unique_ptr<mp::ScriptFile> recording = mp::ScriptFile::Open(argv[2], stderr);
   if (!script || recording == nullptr) return 2;
   std::ostringstream out;
   mp::replay::Runner runner(out);
-  runner.RecordTo(recording);
+  runner.RecordTo(std::move(recording));
   std::string text;
   try {
     while (std::getline(script, text)) {

@@ -206,6 +206,8 @@ TEST(ReplayErrors, AnEmptyWindowHasNoPictureToSave) {
     int line;
   } cases[] = {
       {"dump\nresize 0 0\nsave window empty.png\n", 3},
+      {"dump\nresize 500 0\nsave window empty.png\n", 3},  // empty on one axis
+      {"dump\nresize 0 500\nsave window empty.png\n", 3},
       {"resize 10 10\nsave window empty.png\n", 2},  // smaller than the frame
       {"screen 1 1\nshow maximized\nsave window empty.png\n", 3},
   };

@@ -78,5 +78,16 @@ TEST(ReplayOutput, SavesTheSurfaceAndTheWindowAsPng) {
   EXPECT_EQ(after.At(63, 88 + 12), (Rgb{240, 240, 240}));
 }
 
+// A client area one pixel high is a picture of one row, not an empty one.
+TEST(ReplayOutput, AWindowOneRowHighSavesThatRow) {
+  const ScratchDir dir;
+  dir.Write("row.replay", "resize 300 40\nsave window row.png\n");  // the frame is 39 high
+  const ToolRun run = RunTool(kTool, "row.replay", dir.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Image row = ReadPng((dir.Path() / "row.png").string());
+  EXPECT_EQ(row.width, 300U - 16U);
+  EXPECT_EQ(row.height, 1U);
+}
+
 }  // namespace
 }  // namespace mp::testing

@@ -54,6 +54,13 @@ TEST_F(RunnerTest, AnInactiveWindowGetsNoKeysUntilAClickActivatesIt) {
   EXPECT_TRUE(Form1->WindowActive());
   Run("key Up");
   EXPECT_EQ(Form1->SpinEdit1->Text(), "1");
+  // The client area's first column and first row are the window's too.
+  for (const char* click : {"click left 0 300", "click left 300 0", "click left 0 0"}) {
+    SCOPED_TRACE(click);
+    Run("deactivate");
+    Run(click);
+    EXPECT_TRUE(Form1->WindowActive());
+  }
 }
 
 TEST_F(RunnerTest, AMinimisedWindowGetsNoInputAndRestoresToItsLastState) {

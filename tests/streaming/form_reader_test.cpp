@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,6 +289,62 @@ TEST_F(FormReaderTest, BrokenDefinitionsFailNamingTheLineAndTheFault) {
       EXPECT_EQ(error.Line(), fault.line);
     }
   }
+}
+
+// A value at either end of its range is taken as it stands.
+TEST_F(FormReaderTest, ValuesAtTheEndsOfTheirRangesAreTaken) {
+  struct Case {
+    std::string from;
+    std::string to;
+    std::function<bool(const TForm1&)> holds;
+  };
+  const std::vector<Case> cases = {
+      {"  Color = clBtnFace", "  Color = 16777215",
+       [](const TForm1& f) { return f.Color() == RGB(255, 255, 255); }},
+      {"  Color = clBtnFace", "  Color = 0",
+       [](const TForm1& f) { return f.Color() == RGB(0, 0, 0); }},
+      {"  PixelsPerInch = 96", "  PixelsPerInch = 4800",
+       [](const TForm1& f) { return f.PixelsPerInch() == 4800; }},
+      {"  TextHeight = 13", "  TextHeight = 1",
+       [](const TForm1& f) { return f.TextHeight() == 1; }},
+      {"    Value = 0", "    Value = 2147483647",
+       [](const TForm1& f) { return f.SpinEdit1->Value() == INT_MAX; }},
+      {"    Value = 0", "    Value = -2147483648",
+       [](const TForm1& f) { return f.SpinEdit1->Value() == INT_MIN; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    auto* other = new TForm1(app.get());
+    ReadForm(*other, Edited(definition, c.from, c.to));
+    EXPECT_TRUE(c.holds(*other));
+  }
+}
+
+// A window whose designed resolution or text height is unknown is left at
+// its stored size, whatever the screen.
+TEST_F(FormReaderTest, AWindowWithoutItsDesignedMeasuresIsNotScaled) {
+  for (const bool withoutResolution : {true, false}) {
+    SCOPED_TRACE(withoutResolution ? "no resolution" : "no text height");
+    auto* other = new TForm1(app.get());
+    ReadForm(*other, definition);
+    if (withoutResolution) {
+      other->SetPixelsPerInch(0);
+    } else {
+      other->SetTextHeight(0);
+    }
+    other->ScaleToScreen(144);
+    if (withoutResolution) {
+      EXPECT_EQ(other->WindowFont().Height(), -11);
+    } else {
+      // Placed and as wide as stored; an edit box still fits its height to the font.
+      EXPECT_EQ(other->ScrollBar1->BoundsRect(), TRect::FromSize(600, 320, 209, 25));
+    }
+  }
+  // Nor does a screen that tells no resolution change it.
+  auto* other = new TForm1(app.get());
+  ReadForm(*other, definition);
+  other->ScaleToScreen(0);
+  EXPECT_EQ(other->WindowFont().Height(), -11);
 }
 
 TEST_F(FormReaderTest, AnEmptyOrCutDefinitionFails) {

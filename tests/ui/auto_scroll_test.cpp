@@ -1,10 +1,12 @@
-// AutoScroll: when the window shows its own scroll bars, and how scrolling
-// moves its controls on the screen.
+// AutoScroll: when the window shows its own scroll bars, how scrolling
+// moves its controls on the screen, and how focus scrolls a control into view.
 #include <gtest/gtest.h>
 
 #include "platform/graphics/painter.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/form_scroll_bars.h"
 #include "tests/support/form_fixture.h"
+#include "tests/ui/recording_controls.h"
 
 namespace mp::testing {
 namespace {
@@ -60,6 +62,81 @@ TEST(AutoScrollTest, ScrollingMovesTheControlsWithinTheClientArea) {
   f.drive.Pump();
   EXPECT_FALSE(f.form->HorzScrollBarVisible());
   EXPECT_EQ(f.form->ScrollPos(), (TPoint{0, 0}));
+}
+
+TEST(AutoScrollTest, FocusScrollsTheFocusedControlIntoView) {
+  FormFixture f;
+  f.form->SetBounds(0, 0, 300 + 16, 200 + 39);  // client 300 x 200, view 283 x 183
+  const TRect view{0, 0, 283, 183};
+  struct Stop {
+    const char* name = nullptr;
+    TRect bounds;
+    TPoint scroll;  // after focus arrives
+  };
+  // In tab order; the first takes the focus at the start.
+  const Stop stops[] = {
+      {"Right", {500, 20, 560, 40}, {277, 0}},     // its right edge at the view's
+      {"InView", {300, 10, 350, 30}, {277, 0}},    // already shown: nothing moves
+      {"Low", {20, 600, 70, 620}, {20, 437}},      // left and down at once
+      {"Big", {400, 300, 1100, 800}, {400, 300}},  // longer than the view: its top-left corner
+      {"Near", {380, 280, 420, 300}, {380, 280}},  // its left and top edges at the view's
+  };
+  std::vector<FocusRecorder*> controls;
+  for (const Stop& s : stops) {
+    const TRect& b = s.bounds;
+    controls.push_back(f.Add<FocusRecorder>(s.name, b.Left, b.Top, b.Width(), b.Height()));
+    controls.back()->SetTabOrder(static_cast<int>(controls.size()) - 1);
+  }
+  const auto expectShown = [&f, &view](const Stop& s) {
+    SCOPED_TRACE(s.name);
+    const TWinControl* focused = f.form->ActiveControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->Name(), s.name);
+    EXPECT_EQ(f.form->ScrollPos(), s.scroll);
+    const TRect shown = f.form->ClientRectOf(*focused, focused->ClientRect());
+    if (shown.Width() <= view.Width() && shown.Height() <= view.Height()) {
+      EXPECT_EQ(shown.Intersect(view), shown);
+    } else {
+      EXPECT_EQ(shown.Left, 0);
+      EXPECT_EQ(shown.Top, 0);
+    }
+  };
+  f.Show();
+  expectShown(stops[0]);
+  for (std::size_t i = 1; i < std::size(stops); ++i) {
+    f.drive.KeyTap(Key::Tab);
+    expectShown(stops[i]);
+  }
+  // Back through the tab order, and by the program and assistive technology.
+  f.drive.KeyTap(Key::Tab, kModShift);
+  EXPECT_EQ(f.form->ScrollPos(), (TPoint{400, 300}));  // Big's corner at the view's again
+  controls[0]->SetFocus();
+  EXPECT_EQ(f.form->ScrollPos(), (TPoint{400, 20}));
+  EXPECT_TRUE(controls[2]->Accessible().GrabFocus());
+  EXPECT_EQ(f.form->ScrollPos(), (TPoint{20, 437}));
+  // The focus that comes back with the window leaves the view where the user put it.
+  f.drive.MoveTo(150, 100);
+  f.drive.Wheel(0, 5);
+  const TPoint scrolled = f.form->ScrollPos();
+  ASSERT_NE(scrolled, (TPoint{20, 437}));
+  f.drive.Deactivate();
+  f.drive.Activate();
+  EXPECT_EQ(f.form->ActiveControl(), controls[2]);
+  EXPECT_EQ(f.form->ScrollPos(), scrolled);
+}
+
+TEST(AutoScrollTest, AClickOnAPartlyHiddenControlActsWhereItLandedAndShowsIt) {
+  FormFixture f;
+  f.form->SetBounds(0, 0, 300 + 16, 200 + 39);    // view 300 x 183: no vertical bar
+  f.Add<FocusRecorder>("First", 10, 10, 50, 20);  // takes the focus at the start
+  auto* partly = f.Add<FocusRecorder>("Partly", 250, 100, 100, 20);
+  f.Show();
+  ASSERT_EQ(f.form->ScrollPos(), (TPoint{0, 0}));
+  f.drive.Click(mbLeft, 260, 105);  // 10, 5 into the control, which reaches past the view
+  EXPECT_EQ(f.form->ActiveControl(), partly);
+  EXPECT_EQ(f.form->ScrollPos(), (TPoint{50, 0}));
+  const std::vector<std::string> heard = {"move  10,5", "down left L 10,5", "up left  60,5"};
+  EXPECT_EQ(partly->log, heard);  // the release, after the scroll, where the pointer now is
 }
 
 }  // namespace

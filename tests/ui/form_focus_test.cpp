@@ -57,6 +57,16 @@ TEST_F(FocusTest, TabAndShiftTabCycleThroughTheTabOrder) {
   EXPECT_TRUE(a->typed.empty());  // Tab types no character
 }
 
+// With no control focused (the focused one was hidden), Shift+Tab goes to
+// the last stop.
+TEST_F(FocusTest, WithNothingFocusedShiftTabGoesToTheLastStop) {
+  f.Show();
+  a->SetVisible(false);
+  ASSERT_EQ(Focused(), "none");
+  f.drive.KeyTap(Key::Tab, kModShift);
+  EXPECT_EQ(Focused(), "C");
+}
+
 TEST_F(FocusTest, FocusSurvivesDeactivation) {
   f.Show();
   f.drive.KeyTap(Key::Tab);

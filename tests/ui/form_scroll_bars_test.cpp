@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -160,6 +161,50 @@ TEST(FormScrollBars, PartsFollowTheScrollBarsRules) {
       bars.MouseUp(arrow);
     }
     EXPECT_EQ(bars.Geometry(Axis::Horz).PartRect(c.part), c.rect) << c.name;
+  }
+}
+
+// Both bars of a window like the program's (854 x 400) at every position up
+// to 255, on either screen: a thumb pressed at its middle and released there,
+// after a move onto the same pixel, or one pixel either way with no move
+// between, leaves the position where it was.
+TEST(FormScrollBars, ThumbPressedAndReleasedWhereItStandsStays) {
+  struct Click {
+    const char* what;
+    bool moveFirst;  // a move reported on the press's own pixel
+    int releaseAlong;
+  };
+  const Click clicks[] = {{"in place", false, 0},
+                          {"after a move in place", true, 0},
+                          {"a pixel on", false, 1},
+                          {"a pixel back", false, -1}};
+  const TSize client{854, 400};
+  const TSize extents[] = {{1000, 520}, {5000, 3000}};
+  for (int ppi : {96, 144}) {
+    FormFixture f(HeadlessSettings{.pixelsPerInch = ppi});
+    for (const TSize& extent : extents) {
+      FormScrollBars bars(*f.form);
+      bars.Update(client, extent, f.form->ScreenPixels(17));
+      for (Axis axis : {Axis::Horz, Axis::Vert}) {
+        const auto last = static_cast<int>(bars.Geometry(axis).Range().Last());
+        for (int position = 0; position <= std::min(255, last); ++position) {
+          for (const Click& c : clicks) {
+            bars.MoveTo(axis, position);
+            const ScrollGeometry g = bars.Geometry(axis);
+            const TPoint middle = Centre(g.ThumbRect());
+            TPoint release = middle;
+            (g.Horizontal() ? release.X : release.Y) += c.releaseAlong;
+            bars.MouseDown(middle);
+            if (c.moveFirst) bars.MouseMove(middle);
+            bars.MouseUp(release);
+            const TPoint now = bars.Position();
+            EXPECT_EQ(axis == Axis::Horz ? now.X : now.Y, position)
+                << ppi << " ppi, " << extent.Width << "x" << extent.Height
+                << (axis == Axis::Horz ? ", horizontal" : ", vertical") << ", " << c.what;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,20 @@
 // The commands of a replay script and how each line reads: one table row per
 // command with its usage, and the parsed form the runner carries out.
+//
+// A command lives in all of these places; a new one is added to each:
+// - the table and its parser: tools/replay/commands.cpp (`--help` lists it
+//   from there);
+// - what it does: tools/replay/runner.cpp, through the scripted desktop
+//   (platform/driver/headless_driver.*) where it is input;
+// - the recorder, where a real window can make it:
+//   platform/record/event_script.*;
+// - the manual page: data/man/mixpaint-replay.1;
+// - the fuzz dictionary and seeds: tests/fuzz/dict/replay_script.dict,
+//   tests/fuzz/make_corpus.py;
+// - the random-script generator: tests/replay/random_scripts.py (or its
+//   list of commands it never writes).
+// tests/replay/test_command_map.py fails while the manual page, the
+// dictionary or the generator lacks a command of the table.
 #pragma once
 
 #include <string>

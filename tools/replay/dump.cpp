@@ -138,7 +138,7 @@ std::string FormatState(const TForm1& form, HeadlessHost& host,
       << "MessageBoxes=" << host.MessageBoxes() << '\n';
   CallsLine(out, form, calls);
   WindowLines(out, form, host);
-  out << "Primary=" << QuoteText(host.ClipboardText(Selection::Primary)) << '\n'
+  out << "Primary=" << QuoteText(host.ClipboardText(Selection::Primary).value_or("")) << '\n'
       << "Cursor=" << (host.Cursor() == CursorShape::IBeam ? "ibeam" : "arrow") << '\n';
   out << "end\n";
   return out.str();

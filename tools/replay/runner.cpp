@@ -28,7 +28,6 @@ Runner::~Runner() {
   m_app.reset();
   m_recorder.reset();
   m_host.reset();
-  if (m_recordTo != nullptr) std::fclose(m_recordTo);
 }
 
 TForm1& Runner::Form() const {
@@ -113,7 +112,7 @@ void Runner::Start() {
   if (m_recordTo != nullptr) {
     const HeadlessSettings settings = m_settings;
     m_recorder = std::make_unique<RecordingHost>(
-        *m_host, std::exchange(m_recordTo, nullptr),
+        *m_host, std::move(m_recordTo),
         RecordedDesktop{.frame = [settings] { return settings.frame; },
                         .workArea = [settings] { return settings.screen; },
                         .fontFile = [file = m_fontFile] { return file; },

@@ -30,7 +30,7 @@ class Runner {
   void Execute(const Command& command);
   // Before the start: the program's session is recorded to `out` (owned
   // from here on), as the real window records it.
-  void RecordTo(std::FILE* out) { m_recordTo = out; }
+  void RecordTo(std::unique_ptr<ScriptFile> out) { m_recordTo = std::move(out); }
   // The user closed the window: the program has ended.
   [[nodiscard]] bool Closed() const { return m_closed; }
 
@@ -48,7 +48,7 @@ class Runner {
   HeadlessSettings m_settings;
   std::string m_fontFile;
   std::unique_ptr<HeadlessHost> m_host;
-  std::FILE* m_recordTo = nullptr;
+  std::unique_ptr<ScriptFile> m_recordTo;
   std::unique_ptr<RecordingHost> m_recorder;
   std::unique_ptr<TApplication> m_app;
   std::unique_ptr<HeadlessDriver> m_driver;

@@ -195,6 +195,7 @@ void AtspiBridge::Announce(const AccessibleEvent& event) {
            {.kind = EventData::Kind::Text, .text = event.text, .value = 0});
       break;
     case Type::CaretMoved: Emit(node, kObjectEvent, "TextCaretMoved", "", event.offset, 0); break;
+    case Type::SelectionChanged: Emit(node, kObjectEvent, "TextSelectionChanged", "", 0, 0); break;
     case Type::WindowActivated:
     case Type::WindowDeactivated: {
       const bool active = event.type == Type::WindowActivated;

@@ -101,6 +101,42 @@ void AppendEmptyAttributes(DBusMessageIter& out) {
   dbus::Container attributes(out, DBUS_TYPE_ARRAY, "{ss}");
 }
 
+void AppendAttributes(DBusMessageIter& out, const std::vector<TextAttribute>& attributes) {
+  dbus::Container list(out, DBUS_TYPE_ARRAY, "{ss}");
+  for (const TextAttribute& a : attributes) {
+    dbus::Container entry(list.It(), DBUS_TYPE_DICT_ENTRY, nullptr);
+    dbus::AppendString(entry.It(), a.name);
+    dbus::AppendString(entry.It(), a.value);
+  }
+}
+
+// AT-SPI's text boundary types (GetTextAtOffset and its kin), in their order.
+std::optional<TextBoundary> BoundaryOf(std::uint32_t type) {
+  static constexpr TextBoundary kTypes[] = {TextBoundary::Char,        TextBoundary::WordStart,
+                                            TextBoundary::WordEnd,     TextBoundary::SentenceStart,
+                                            TextBoundary::SentenceEnd, TextBoundary::LineStart,
+                                            TextBoundary::LineEnd};
+  if (type >= std::size(kTypes)) return std::nullopt;
+  return kTypes[type];
+}
+
+// AT-SPI's granularities (GetStringAtOffset): a piece from one start to the
+// next; the one line is also the paragraph.
+std::optional<TextBoundary> GranularityOf(std::uint32_t granularity) {
+  static constexpr TextBoundary kGranularities[] = {
+      TextBoundary::Char, TextBoundary::WordStart, TextBoundary::SentenceStart,
+      TextBoundary::LineStart, TextBoundary::LineStart};
+  if (granularity >= std::size(kGranularities)) return std::nullopt;
+  return kGranularities[granularity];
+}
+
+void AppendBox(DBusMessageIter& out, const TRect& r) {
+  dbus::AppendInt(out, r.Left);
+  dbus::AppendInt(out, r.Top);
+  dbus::AppendInt(out, r.Width());
+  dbus::AppendInt(out, r.Height());
+}
+
 }  // namespace
 
 void AtspiRequests::Reference(DBusMessageIter& out, const AccessibleNode* node) {
@@ -334,14 +370,17 @@ bool AtspiRequests::Text(AccessibleNode& node, const std::string& member, DBusMe
       member == "GetTextAfterOffset" || member == "GetStringAtOffset") {
     const std::int32_t at = in.Int();
     const std::uint32_t unit = in.Uint();
-    // A character where one is asked for, otherwise the one line there is.
-    const bool character = unit == 0;
-    const int from = character ? std::clamp(at, 0, length) : 0;
-    const int to = character ? std::min(from + 1, length) : length;
+    const std::optional<TextBoundary> boundary =
+        member == "GetStringAtOffset" ? GranularityOf(unit) : BoundaryOf(unit);
+    if (!in.Ok() || !boundary) return false;
+    const TextPiece piece = member == "GetTextBeforeOffset"  ? TextPiece::Before
+                            : member == "GetTextAfterOffset" ? TextPiece::After
+                                                             : TextPiece::At;
+    const auto [from, to] = node.TextRange(at, *boundary, piece);
     dbus::AppendText(out, Slice(text, from, to));
     dbus::AppendInt(out, from);
     dbus::AppendInt(out, to);
-    return in.Ok();
+    return true;
   }
   if (member == "GetNSelections") {
     const auto [start, end] = node.Selection();
@@ -368,30 +407,61 @@ bool AtspiRequests::Text(AccessibleNode& node, const std::string& member, DBusMe
     dbus::AppendBool(out, node.SetSelection(caret, caret));
     return true;
   }
+  // Client pixels become those of the coordinate type asked for as the
+  // node's own extents do.
+  const auto shiftFor = [&node, this](std::uint32_t coordType) {
+    const TRect asked = ScreenExtents(node, coordType);
+    const TRect client = node.ClientExtents();
+    return TPoint{asked.Left - client.Left, asked.Top - client.Top};
+  };
   if (member == "GetCharacterExtents" || member == "GetRangeExtents") {
-    // The text's box: the edit box itself, on the screen or the window.
-    static_cast<void>(in.Int());
-    if (member == "GetRangeExtents") static_cast<void>(in.Int());
+    const std::int32_t start = in.Int();
+    const std::int32_t end =
+        member == "GetRangeExtents" ? in.Int() : start + (start < INT32_MAX ? 1 : 0);
     const std::uint32_t coordType = in.Uint();
-    const TRect r = ScreenExtents(node, coordType);
-    dbus::AppendInt(out, r.Left);
-    dbus::AppendInt(out, r.Top);
-    dbus::AppendInt(out, r.Width());
-    dbus::AppendInt(out, r.Height());
-    return in.Ok();
-  }
-  if (member == "GetOffsetAtPoint") {
-    dbus::AppendInt(out, -1);
+    if (!in.Ok()) return false;
+    const TPoint shift = shiftFor(coordType);
+    AppendBox(out, node.TextExtents(start, end).Offset(shift.X, shift.Y));
     return true;
   }
+  if (member == "GetOffsetAtPoint") {
+    const std::int32_t x = in.Int();
+    const std::int32_t y = in.Int();
+    const std::uint32_t coordType = in.Uint();
+    if (!in.Ok()) return false;
+    const TPoint shift = shiftFor(coordType);
+    const auto client = [](std::int32_t v, int by) {
+      return static_cast<int>(
+          std::clamp<long long>(static_cast<long long>(v) - by, INT32_MIN, INT32_MAX));
+    };
+    dbus::AppendInt(out, node.OffsetAtPoint({client(x, shift.X), client(y, shift.Y)}));
+    return true;
+  }
+  // The text is one run with no attributes of its own: a run with the
+  // defaults left out has none. GetAttributes, which tells no defaults
+  // apart, gives those that apply.
   if (member == "GetAttributes" || member == "GetAttributeRun") {
-    AppendEmptyAttributes(out);
+    static_cast<void>(in.Int());
+    const bool defaults = member == "GetAttributes" || in.Bool();
+    if (!in.Ok()) return false;
+    AppendAttributes(out, defaults ? node.TextAttributes() : std::vector<TextAttribute>{});
     dbus::AppendInt(out, 0);
     dbus::AppendInt(out, length);
     return true;
   }
   if (member == "GetDefaultAttributes" || member == "GetDefaultAttributeSet") {
-    AppendEmptyAttributes(out);
+    AppendAttributes(out, node.TextAttributes());
+    return true;
+  }
+  if (member == "GetAttributeValue") {
+    static_cast<void>(in.Int());
+    const std::string name = in.String();
+    if (!in.Ok()) return false;
+    std::string value;
+    for (const TextAttribute& a : node.TextAttributes()) {
+      if (a.name == name) value = a.value;
+    }
+    dbus::AppendString(out, value);
     return true;
   }
   if (member == "SetTextContents") {

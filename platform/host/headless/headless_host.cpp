@@ -25,8 +25,8 @@ void HeadlessHost::Restart() {
   m_pointerCalls = 0;
   m_now = 0;
   m_queue.clear();
-  m_clipboard.clear();
-  m_primary.clear();
+  m_clipboard.reset();
+  m_primary.reset();
   m_beeps = 0;
   m_messages.clear();
   m_screenSize = {};  // shows nothing of the pixels kept

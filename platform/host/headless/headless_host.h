@@ -40,7 +40,7 @@ class HeadlessHost final : public Host {
     m_cursor = shape;
     ++m_pointerCalls;
   }
-  std::string ClipboardText(Selection which) override { return TextOf(which); }
+  std::optional<std::string> ClipboardText(Selection which) override { return TextOf(which); }
   void SetClipboardText(Selection which, const std::string& text) override { TextOf(which) = text; }
   void Beep() override { ++m_beeps; }
   [[nodiscard]] HostEnvironment Environment() const override {
@@ -67,12 +67,12 @@ class HeadlessHost final : public Host {
   [[nodiscard]] CursorShape Cursor() const { return m_cursor; }
   // How often the window told the capture or the pointer's shape.
   [[nodiscard]] int PointerCalls() const { return m_pointerCalls; }
-  // The clipboard, as another application copies to it and pastes from it.
-  [[nodiscard]] std::string ClipboardText() { return TextOf(Selection::Clipboard); }
+  // The clipboard, as another application copies to it and pastes from it;
+  // before anything was copied it holds no text, which reads as the empty one.
+  [[nodiscard]] std::string ClipboardText() { return TextOf(Selection::Clipboard).value_or(""); }
   void SetClipboardText(const std::string& text) { TextOf(Selection::Clipboard) = text; }
   [[nodiscard]] bool Visible() const { return m_visible; }
   [[nodiscard]] const std::string& Caption() const { return m_request.caption; }
-  [[nodiscard]] const std::string& WindowClass() const { return m_request.windowClass; }
   // What the screen shows of the client area: every presented pixel.
   [[nodiscard]] PixelView Screen();
   // Assistive technology in the same process: what hears the platform's
@@ -84,7 +84,7 @@ class HeadlessHost final : public Host {
 
  private:
   [[nodiscard]] TSize ClientFor(const TRect& outer) const;
-  std::string& TextOf(Selection which) {
+  std::optional<std::string>& TextOf(Selection which) {
     return which == Selection::Primary ? m_primary : m_clipboard;
   }
 
@@ -102,8 +102,8 @@ class HeadlessHost final : public Host {
   int m_pointerCalls = 0;
   std::int64_t m_now = 0;
   std::deque<HostEvent> m_queue;
-  std::string m_clipboard;
-  std::string m_primary;
+  std::optional<std::string> m_clipboard;  // nothing until something is copied
+  std::optional<std::string> m_primary;
   int m_beeps = 0;
   std::vector<std::string> m_messages;
   TSize m_screenSize;

@@ -1,9 +1,12 @@
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -43,6 +46,23 @@ std::string DesktopDrivers() {
   return drivers;
 }
 
+// A hang-up (the terminal the program runs in closed) ends the program as
+// SIGTERM does, through SDL's handler of it: the window closes as the user
+// closes it, and a recording keeps its last and its closing lines. A program
+// started to ignore hang-ups (nohup) goes on ignoring them.
+void HangUpEndsAsTerminate() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = [](int) {
+    const int saved = errno;
+    kill(getpid(), SIGTERM);
+    errno = saved;
+  };
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 // One line saying why no window can be opened.
 std::string CannotOpenReason() {
   std::string reason = "cannot open the display";
@@ -63,8 +83,12 @@ TRect WorkAreaAt(TPoint p) {
 }
 
 // SDL's text, which the caller frees.
-std::string TakeSdlText(char* text) {
-  std::string result = text != nullptr ? text : "";
+// SDL answers the empty text both for no text (no owner, no answer, no text
+// of a kind it reads) and for the empty text itself; pasting nothing is the
+// safer reading of the two, as it changes nothing.
+std::optional<std::string> TakeSdlText(char* text) {
+  std::optional<std::string> result;
+  if (text != nullptr && *text != '\0') result = text;
   SDL_free(text);
   return result;
 }
@@ -103,6 +127,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
   }
   // After SDL's start, so that no handler of SDL's replaces ours.
   EndProcessWhenDisplayLost(programName);
+  HangUpEndsAsTerminate();
   // On X11, SDL's own software window surface: we draw every pixel
   // ourselves, and the GPU path would load a whole software OpenGL stack for
   // nothing. SDL's Wayland driver has no such surface (asking for one fails,
@@ -356,12 +381,10 @@ void SdlHost::ShowCursor(CursorShape shape) {
   if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
-std::string SdlHost::ClipboardText(Selection which) {
+std::optional<std::string> SdlHost::ClipboardText(Selection which) {
   if (which == Selection::Primary) return TakeSdlText(SDL_GetPrimarySelectionText());
   // Another client's text may come in pieces, which SDL does not read (x11_clipboard.h).
-  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) {
-    return m_x11Clipboard->Read().value_or(std::string());
-  }
+  if (m_x11Clipboard != nullptr && m_x11Clipboard->OwnedElsewhere()) return m_x11Clipboard->Read();
   return TakeSdlText(SDL_GetClipboardText());
 }
 

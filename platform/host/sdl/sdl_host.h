@@ -43,7 +43,7 @@ class SdlHost final : public Host {
   std::optional<HostEvent> WaitEvent(std::optional<std::int64_t> deadlineMs) override;
   [[nodiscard]] std::int64_t NowMs() const override;
   void SetPointer(bool captured, CursorShape shape) override;
-  std::string ClipboardText(Selection which) override;
+  std::optional<std::string> ClipboardText(Selection which) override;
   void SetClipboardText(Selection which, const std::string& text) override;
   void Beep() override;
   [[nodiscard]] HostEnvironment Environment() const override {

@@ -151,6 +151,9 @@ std::pair<unsigned long, std::string> X11Clipboard::TakeProperty(unsigned long w
     if (format == 8) bytes.assign(reinterpret_cast<const char*>(data), count);
     XFree(data);
   }
+  // Text comes in bytes: a value in 16- or 32-bit units is none, whatever
+  // its type says (only INCR's announcement of the size is one).
+  if (format != 8 && type != m_incr) return {None, {}};
   if (left > 0 || bytes.size() > maxBytes) return {None, {}};
   return {type, std::move(bytes)};
 }

@@ -147,9 +147,11 @@ bool X11Pointer::Attach(SDL_Window* window, void* connection, X11Events& events)
   sigemptyset(&quitSignals);
   sigaddset(&quitSignals, SIGINT);
   sigaddset(&quitSignals, SIGTERM);
+  sigaddset(&quitSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &quitSignals, &m_waitMask);
   sigdelset(&m_waitMask, SIGINT);
   sigdelset(&m_waitMask, SIGTERM);
+  sigdelset(&m_waitMask, SIGHUP);
   XGrabButton(display, AnyButton, AnyModifier, m_window, False, kGrabEvents, GrabModeAsync,
               GrabModeAsync, None, None);
   // Other clients may select the window's moves too; only presses are one
