@@ -1,12 +1,16 @@
-# The README's commands: `make run` builds and starts mixpaint, `make test`
-# builds and runs every test in every configuration CI checks. Each installs
-# the Debian packages it needs first (and nothing when they are present).
+# `make run` builds and starts mixpaint, `make test` builds and runs every
+# test in every configuration CI checks (the README's ./run and ./test, once
+# make is installed). Each installs the Debian packages it needs first, all
+# in one go (and nothing when they are present).
 JOBS ?= $(shell nproc)
+# Which packages build-release installs: a target that needs more before it
+# builds sets it, so that one install asks once.
+MIXPAINT_DEPS ?= run
 
 .PHONY: run test package bench fuzz tidy mutate clean build-release build-debug
 
 build-release:
-	@scripts/install-deps.sh run
+	@scripts/install-deps.sh $(MIXPAINT_DEPS)
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
@@ -14,8 +18,8 @@ run: build-release
 	./build/release/src/mixpaint
 
 # A Debian package of the release build: build/release/mixpaint_<version>_<arch>.deb
+package: MIXPAINT_DEPS = package
 package: build-release
-	@scripts/install-deps.sh package
 	cmake --build --preset release -j $(JOBS) --target package
 
 test:

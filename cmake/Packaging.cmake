@@ -1,10 +1,7 @@
 # `make package` (cpack in a release build): a Debian package of what
 # `cmake --install` puts under /usr, with its dependencies computed from the
 # shared libraries the executables link.
-set(MIXPAINT_CONTACT "developers@mixpaint.org" CACHE STRING
-  "Where users report faults and the package's maintainer is reached")
-
-
+# MIXPAINT_CONTACT is set in CMakeLists.txt, before --help is made from it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mixpaint)
 set(CPACK_PACKAGE_VENDOR "The mixpaint developers")
@@ -36,5 +33,12 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Directories the package shares with the system belong to it as root's.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The package's file times are the last commit's (unless SOURCE_DATE_EPOCH
+# is set already), so a commit packaged anywhere, at any time, gives the same
+# bytes. Read when cpack starts, so it is the commit being packaged.
+find_package(Git QUIET)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackTimes.cmake.in ${PROJECT_BINARY_DIR}/CPackTimes.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackTimes.cmake)
 
 include(CPack)

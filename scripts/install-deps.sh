@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that mixpaint needs, and only those missing:
 #   install-deps.sh run     building and running the program (the default)
-#   install-deps.sh test    that, plus what the test suite needs
-#   install-deps.sh package that, plus what making the Debian package needs
-#   install-deps.sh bench   that, plus Google Benchmark and the real-window benchmark's tools
-# Does nothing when every package is present; uses sudo when not root.
+#   install-deps.sh test    everything `make test` needs: the test suite's
+#                           tools, the package's and the benchmarks'
+#   install-deps.sh package building and running, plus making the Debian package
+#   install-deps.sh bench   building and running, plus Google Benchmark and the
+#                           real-window benchmark's tools
+#   install-deps.sh list    prints every package of every purpose, one a line
+# Does nothing when every package is present. All of them are installed in
+# one go, so there is at most one password prompt (sudo when not root). When
+# they cannot be installed here (no sudo, not allowed to use it, or a password
+# and no terminal to ask it on), says in one line what to run as root and
+# exits 1.
 set -euo pipefail
 
 run_packages=(
@@ -15,8 +22,8 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
   xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick sway grim
-  desktop-file-utils appstream mandoc lintian python3 locales fontconfig
-  dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  desktop-file-utils appstream mandoc man-db lintian python3 locales fontconfig
+  dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 )
 package_packages=(dpkg-dev file binutils)
 bench_packages=(libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strace dbus-x11)
@@ -24,10 +31,14 @@ bench_packages=(libbenchmark-dev python3 xvfb xdotool x11-utils linux-perf strac
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
-  test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
+  test) packages+=("${test_packages[@]}" "${package_packages[@]}" "${bench_packages[@]}") ;;
   package) packages+=("${package_packages[@]}") ;;
   bench) packages+=("${bench_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|package|bench]" >&2; exit 2 ;;
+  list)
+    printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+      "${bench_packages[@]}" | sort -u
+    exit 0 ;;
+  *) echo "usage: $0 [run|test|package|bench|list]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -36,15 +47,35 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Each once, as a list of purposes may name a package twice.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk 'NF && !seen[$0]++')
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
+install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
+as_root() {
+  echo "mixpaint needs Debian packages that are missing, and $1; as root, run:" \
+    "apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
+# apt-get update and install under one sudo, so that at most one prompt asks.
+steps="apt-get update -qq && DEBIAN_FRONTEND=noninteractive ${install[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  exec sh -c "$steps"
+fi
+if ! command -v sudo >/dev/null; then
+  as_root "sudo is not installed"
+elif sudo -n true 2>/dev/null; then
+  sudo=(sudo -n)
+elif ! { : </dev/tty; } 2>/dev/null; then
+  as_root "sudo needs a password but there is no terminal to ask for it"
+else
+  sudo -v || as_root "sudo did not let $(id -un) install them"
   sudo=(sudo)
 fi
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "Installing missing packages: ${missing[*]}"
+"${sudo[@]}" sh -c "$steps" || as_root "installing them through sudo failed"

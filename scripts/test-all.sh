@@ -37,8 +37,30 @@ user_build() {
   cmake --install build/release --prefix "$prefix" >/dev/null
   "$prefix/bin/mixpaint" --version
   "$prefix/bin/mixpaint-replay" --version
+  # The address for bug reports is in what a first configure built.
+  if ! "$prefix/bin/mixpaint" --help | grep -q '^Report bugs to <[^<>@ ]*@[^<> ]*>'; then
+    echo "the installed mixpaint --help names no address for bug reports:" >&2
+    "$prefix/bin/mixpaint" --help | grep -i 'report' >&2
+    return 1
+  fi
   rm -rf "$prefix"
   make --no-print-directory package JOBS="$jobs"
+}
+
+# The program as Debian builds it: the distribution's flags (every hardening
+# feature on, as debhelper passes them to CMake) and warnings as errors.
+debian_flags() {
+  local flags=(DEB_BUILD_MAINT_OPTIONS=hardening=+all)
+  local cppflags
+  cppflags=$(env "${flags[@]}" dpkg-buildflags --get CPPFLAGS)
+  rm -rf build/debian-flags
+  env "${flags[@]}" \
+    CFLAGS="$(env "${flags[@]}" dpkg-buildflags --get CFLAGS) $cppflags" \
+    CXXFLAGS="$(env "${flags[@]}" dpkg-buildflags --get CXXFLAGS) $cppflags" \
+    LDFLAGS="$(env "${flags[@]}" dpkg-buildflags --get LDFLAGS)" \
+    cmake -S . -B build/debian-flags -G Ninja -DCMAKE_BUILD_TYPE=None \
+    -DMIXPAINT_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build build/debian-flags -j "$jobs"
 }
 
 # Every fuzz target for about 30 s, all at once, from the seeds kept in the
@@ -65,6 +87,8 @@ stage "ASan + UBSan (GCC)" tested asan
 stage "release (GCC)" tested release-tests
 stage "release (clang)" tested clang
 stage "user build, start and package" user_build
+stage "package reproducible" env JOBS="$jobs" scripts/check-reproducible.sh
+stage "Debian's flags (GCC)" debian_flags
 stage "fuzz (clang, 30 s a target)" fuzz_smoke
 stage "benchmarks" bench_smoke
 stage "clang-tidy" make --no-print-directory tidy JOBS="$jobs"

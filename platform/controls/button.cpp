@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/controls/accessibles.h"
 #include "platform/graphics/font.h"
 #include "platform/theme/button_theme.h"
 
@@ -93,6 +92,19 @@ void TButton::Paint(Painter& painter) {
 
 std::unique_ptr<TControlAccessible> TButton::CreateAccessible() {
   return std::make_unique<TButtonAccessible>(*this);
+}
+
+TButtonAccessible::TButtonAccessible(TButton& button)
+    : TControlAccessible(button), m_button(button) {}
+
+bool TButtonAccessible::DoAction(int index) {
+  if (index != 0 || !m_button.Enabled() || !m_button.Visible()) return false;
+  Act([this] { m_button.Click(); });
+  return true;
+}
+
+std::string TButtonAccessible::FallbackName() const {
+  return m_button.Caption();
 }
 
 }  // namespace mp

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "platform/ui/accessible.h"
 #include "platform/ui/press_tracker.h"
 #include "platform/ui/win_control.h"
 
@@ -55,6 +56,23 @@ class TButton : public TWinControl {
   std::string m_caption;
   PressTracker m_press;
   PressSource m_source = PressSource::None;
+};
+
+// How a button describes itself to assistive technology: a push button
+// with one action.
+class TButtonAccessible : public TControlAccessible {
+ public:
+  explicit TButtonAccessible(TButton& button);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::PushButton; }
+  [[nodiscard]] std::vector<std::string> Actions() const override { return {"click"}; }
+  // The one action clicks the button, as a click of the mouse would.
+  bool DoAction(int index) override;
+
+ protected:
+  [[nodiscard]] std::string FallbackName() const override;
+
+ private:
+  TButton& m_button;
 };
 
 }  // namespace mp

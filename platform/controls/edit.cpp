@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls/accessibles.h"
 #include "platform/graphics/characters.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/painter.h"
@@ -218,17 +217,26 @@ void TEdit::PastePrimaryAt(int x) {
 }
 
 void TEdit::PasteLine(const std::string& text, bool filtered) {
-  // A single line takes the text's first line only (found in one pass:
-  // find_first_of looks each character up in its set).
+  // Only the first line is decoded (found in one pass: find_first_of looks
+  // each character up in its set).
   const auto lineEnd =
       std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
-  std::u32string line =
-      Decode(std::string_view(text.data(), static_cast<std::size_t>(lineEnd - text.begin())));
+  PasteLine(Decode(std::string_view(text.data(), static_cast<std::size_t>(lineEnd - text.begin()))),
+            filtered);
+}
+
+void TEdit::PasteLine(std::u32string_view text, bool filtered) {
+  // A single line takes the text's first line only.
+  const auto lineEnd =
+      std::find_if(text.begin(), text.end(), [](char32_t c) { return c == U'\r' || c == U'\n'; });
+  std::u32string line(text.begin(), lineEnd);
   if (filtered) {
     const auto refused = std::remove_if(line.begin(), line.end(),
                                         [this](char32_t ch) { return !AcceptsPasted(ch); });
-    // What the field would refuse typed it refuses pasted, with one beep.
+    // What the field would refuse typed it refuses pasted, with one beep;
+    // a text refused whole leaves the selection as it was.
     if (refused != line.end()) Beep();
+    if (refused == line.begin() && !line.empty()) return;
     line.erase(refused, line.end());
   }
   ReplaceSelection(line);

@@ -21,11 +21,15 @@
 //   (arrows, Home, End, Delete, Insert) on the key press.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/controls/caret_blink.h"
 #include "platform/controls/text_buffer.h"
 #include "platform/controls/text_line.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/win_control.h"
 
 namespace mp {
@@ -105,8 +109,10 @@ class TEdit : public TWinControl {
   void CutToClipboard();
   void PasteFromClipboard();
   void PastePrimaryAt(int x);
-  // The first line of `text` in place of the selection.
+  // The first line of `text` in place of the selection, as one edit; with
+  // `filtered`, without the characters the control refuses (one beep).
   void PasteLine(const std::string& text, bool filtered);
+  void PasteLine(std::u32string_view text, bool filtered);
   // The user's selection becomes the primary selection.
   void OfferPrimary() const;
   void UndoLast();
@@ -128,6 +134,51 @@ class TEdit : public TWinControl {
   bool m_selecting = false;
 
   CaretBlink m_caret{*this, [this] { InvalidateRect(CaretRect()); }, [this] { return Focused(); }};
+};
+
+// How an edit box describes itself to assistive technology: its text, caret
+// and selection, where each character stands and in what font and colours,
+// and the changes of them told as they happen (edit_accessible.cpp).
+class TEditAccessible : public TControlAccessible {
+ public:
+  explicit TEditAccessible(TEdit& edit);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Text; }
+  [[nodiscard]] unsigned States() const override;
+  [[nodiscard]] bool HasText() const override { return true; }
+  [[nodiscard]] std::u32string Text() const override;
+  [[nodiscard]] int Caret() const override;
+  [[nodiscard]] std::pair<int, int> Selection() const override;
+  bool SetSelection(int start, int end) override;
+  [[nodiscard]] bool TextEditable() const override;
+  bool ReplaceText(int start, int end, const std::u32string& with) override;
+  [[nodiscard]] std::pair<int, int> TextRange(int offset, TextBoundary boundary,
+                                              TextPiece piece) const override;
+  // Where the text line draws them, scrolled within the box and with the
+  // window; characters scrolled out lie outside the box.
+  [[nodiscard]] TRect TextExtents(int start, int end) const override;
+  // Only characters that show inside the box are found.
+  [[nodiscard]] int OffsetAtPoint(TPoint client) const override;
+  [[nodiscard]] std::vector<TextAttribute> TextAttributes() const override;
+
+  // Announces how the text, the caret and the selection changed since they
+  // were last told.
+  virtual void NoteChange(AccessibilityBridge& bridge);
+
+ protected:
+  [[nodiscard]] std::string FallbackName() const override;
+  // Types the characters into the selection as the keyboard would.
+  void Type(const std::u32string& text);
+  [[nodiscard]] TEdit& Edit() const { return m_edit; }
+
+ private:
+  // The box of the text line between two x of the text, in the control's
+  // coordinates.
+  [[nodiscard]] TRect LineBox(long long fromX, long long toX) const;
+
+  TEdit& m_edit;
+  std::uint64_t m_toldRevision = 0;  // the text's revision last told
+  int m_toldCaret = 0;
+  std::pair<int, int> m_toldSelection;
 };
 
 }  // namespace mp

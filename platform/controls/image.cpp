@@ -1,6 +1,5 @@
 #include "platform/controls/image.h"
 
-#include "platform/controls/accessibles.h"
 #include "platform/graphics/painter.h"
 
 namespace mp {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/ui/accessible.h"
 #include "platform/ui/control.h"
 
 namespace mp {
@@ -31,6 +32,13 @@ class TImage : public TControl {
  private:
   std::unique_ptr<TBitmap> m_picture;
   bool m_stretch = false;
+};
+
+// How an image describes itself to assistive technology: by its role alone.
+class TImageAccessible : public TControlAccessible {
+ public:
+  using TControlAccessible::TControlAccessible;
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Image; }
 };
 
 }  // namespace mp

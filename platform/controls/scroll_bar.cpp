@@ -1,8 +1,9 @@
 #include "platform/controls/scroll_bar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
-#include "platform/controls/accessibles.h"
 #include "platform/theme/scroll_bar_theme.h"
 
 namespace mp {
@@ -136,6 +137,30 @@ void TScrollBar::Paint(Painter& painter) {
 
 std::unique_ptr<TControlAccessible> TScrollBar::CreateAccessible() {
   return std::make_unique<TScrollBarAccessible>(*this);
+}
+
+TScrollBarAccessible::TScrollBarAccessible(TScrollBar& bar) : TControlAccessible(bar), m_bar(bar) {}
+
+unsigned TScrollBarAccessible::States() const {
+  const unsigned states = TControlAccessible::States();
+  return m_bar.Kind() == sbHorizontal ? states | kStateHorizontal : states;
+}
+
+std::optional<AccessibleValue> TScrollBarAccessible::Value() const {
+  return AccessibleValue{.current = static_cast<double>(m_bar.Position()),
+                         .minimum = static_cast<double>(m_bar.Min()),
+                         .maximum = static_cast<double>(m_bar.Max()),
+                         .step = static_cast<double>(m_bar.SmallChange())};
+}
+
+bool TScrollBarAccessible::SetValue(double value) {
+  if (std::isnan(value) || !m_bar.Enabled()) return false;
+  // Held within the bar's range before it becomes a whole number.
+  const double held = std::clamp(value, static_cast<double>(m_bar.Min()),
+                                 static_cast<double>(std::max(m_bar.Min(), m_bar.Max())));
+  const auto position = static_cast<int>(std::lround(held));
+  Act([this, position] { m_bar.SetPosition(position); });
+  return true;
 }
 
 }  // namespace mp

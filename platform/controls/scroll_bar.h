@@ -16,6 +16,9 @@
 // stored and the thumb moved.
 #pragma once
 
+#include <optional>
+
+#include "platform/ui/accessible.h"
 #include "platform/ui/scroll_bar_mouse.h"
 #include "platform/ui/scroll_geometry.h"
 #include "platform/ui/win_control.h"
@@ -80,6 +83,21 @@ class TScrollBar : public TWinControl {
   void Step(ScrollPart part);
 
   ScrollBarMouse m_mouse;
+};
+
+// How a scroll bar describes itself to assistive technology: its position
+// as a value that may be set.
+class TScrollBarAccessible : public TControlAccessible {
+ public:
+  explicit TScrollBarAccessible(TScrollBar& bar);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::ScrollBar; }
+  [[nodiscard]] unsigned States() const override;
+  [[nodiscard]] std::optional<AccessibleValue> Value() const override;
+  // Moves the thumb there, as a drag would (OnChange when it moved).
+  bool SetValue(double value) override;
+
+ private:
+  TScrollBar& m_bar;
 };
 
 }  // namespace mp

@@ -1,12 +1,14 @@
 #include "platform/controls/spin_edit.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/controls/accessibles.h"
 #include "platform/controls/spin_value.h"
 #include "platform/graphics/painter.h"
 #include "platform/graphics/utf8.h"
@@ -223,6 +225,40 @@ void TSpinEdit::Paint(Painter& painter) {
 
 std::unique_ptr<TControlAccessible> TSpinEdit::CreateAccessible() {
   return std::make_unique<TSpinEditAccessible>(*this);
+}
+
+TSpinEditAccessible::TSpinEditAccessible(TSpinEdit& spin)
+    : TEditAccessible(spin), m_spin(spin), m_toldValue(static_cast<double>(spin.Value())) {}
+
+std::optional<AccessibleValue> TSpinEditAccessible::Value() const {
+  // Without limits the field holds any 32-bit number.
+  const bool limited = m_spin.MinValue() < m_spin.MaxValue();
+  return AccessibleValue{.current = static_cast<double>(m_spin.Value()),
+                         .minimum = static_cast<double>(limited ? m_spin.MinValue() : INT32_MIN),
+                         .maximum = static_cast<double>(limited ? m_spin.MaxValue() : INT32_MAX),
+                         .step = static_cast<double>(m_spin.Increment())};
+}
+
+bool TSpinEditAccessible::SetValue(double value) {
+  if (std::isnan(value) || !TextEditable()) return false;
+  const double whole =
+      std::clamp(std::round(value), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+  const std::string digits = std::to_string(static_cast<long long>(whole));
+  Act([this] { m_spin.SelectAll(); });
+  std::u32string typed(digits.begin(), digits.end());
+  Type(typed);
+  return true;
+}
+
+void TSpinEditAccessible::NoteChange(AccessibilityBridge& bridge) {
+  TEditAccessible::NoteChange(bridge);
+  const auto value = static_cast<double>(m_spin.Value());
+  if (value == m_toldValue) return;
+  m_toldValue = value;
+  AccessibleEvent event;
+  event.type = AccessibleEvent::Type::ValueChanged;
+  event.node = this;
+  bridge.Announce(event);
 }
 
 }  // namespace mp

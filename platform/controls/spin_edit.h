@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/controls/edit.h"
 #include "platform/ui/press_tracker.h"
@@ -78,6 +79,22 @@ class TSpinEdit : public TEdit {
   Part m_hovered = Part::None;  // under the pointer, for the hover look
   Part m_pressed = Part::None;  // the arrow the press tracker holds
   PressTracker m_press{*this, [this] { InvalidateRect(ArrowColumn()); }};
+};
+
+// How a spin field describes itself to assistive technology: an edit box's
+// text with the number as a value that may be set.
+class TSpinEditAccessible : public TEditAccessible {
+ public:
+  explicit TSpinEditAccessible(TSpinEdit& spin);
+  [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::SpinButton; }
+  [[nodiscard]] std::optional<AccessibleValue> Value() const override;
+  // Types the number in place of the whole text.
+  bool SetValue(double value) override;
+  void NoteChange(AccessibilityBridge& bridge) override;
+
+ private:
+  TSpinEdit& m_spin;
+  double m_toldValue = 0;
 };
 
 }  // namespace mp

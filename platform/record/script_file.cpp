@@ -95,11 +95,11 @@ int ScriptFile::WriteWhole(std::string_view text) noexcept {
       text.remove_prefix(put.size());
       continue;
     }
-    if (n < 0 && errno != EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
     const int error = n < 0 ? errno : EIO;
     // A line that went in part is taken back (where the file can be cut:
-    // a pipe's reader has it already).
-    if (m_written != m_whole) (void)ftruncate(m_fd, m_whole);
+    // a pipe's reader has it already, and the cut fails).
+    if (m_written != m_whole && ftruncate(m_fd, m_whole) == 0) m_written = m_whole;
     return error;
   }
   return 0;

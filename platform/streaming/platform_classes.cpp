@@ -1,3 +1,21 @@
+// The class table: every class a window definition may name, its parent and
+// its properties.
+//
+// A new control touches these places (TButton is the model):
+// - platform/controls/x.{h,cpp}: the control and, after it, its accessible
+//   description (TXAccessible), which CreateAccessible returns;
+// - platform/theme/x_theme.{h,cpp}: how it looks, if it draws more than the
+//   theme's existing parts, and a line in platform/theme/CMakeLists.txt;
+// - its header included here, its row in RegisterControls below, and its
+//   name in the list at the top of platform_classes.h;
+// - its source in platform/controls/CMakeLists.txt;
+// - tests/controls/x_test.cpp, driven through tests/support/form_fixture.h,
+//   with its line in tests/controls/CMakeLists.txt, and what it tells
+//   assistive technology in tests/controls/accessible_test.cpp;
+// - a role of its own: AccessibleRole in platform/host/accessibility.h and
+//   its AT-SPI number and name in WordsOf, platform/host/atspi/atspi_requests.cpp
+//   (-Wswitch points there); a new state, its bit there and in the AT-SPI
+//   state table beside WordsOf.
 #include "platform/streaming/platform_classes.h"
 
 #include <array>

@@ -13,13 +13,18 @@ TWinControl::~TWinControl() {
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const {
+  // Each control goes in after those of the same tab order, so equal orders
+  // keep the order of creation (a sort by insertion: a parent has a few
+  // controls, and libstdc++'s stable sort warns under newer clang).
+  const auto byTabOrder = [](const TWinControl* a, const TWinControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  };
   std::vector<TWinControl*> list;
   for (TControl* c : m_controls) {
-    if (auto* w = dynamic_cast<TWinControl*>(c)) list.push_back(w);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      list.insert(std::upper_bound(list.begin(), list.end(), w, byTabOrder), w);
+    }
   }
-  std::stable_sort(list.begin(), list.end(), [](const TWinControl* a, const TWinControl* b) {
-    return a->TabOrder() < b->TabOrder();
-  });
   return list;
 }
 

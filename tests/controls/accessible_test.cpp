@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/controls/accessibles.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/driver/headless_driver.h"
@@ -187,6 +187,37 @@ TEST_F(ProgramAccessibility, SettingAndClickingActAsTheUserWould) {
   Form1->Edit4->SetEnabled(false);
   EXPECT_FALSE(Of(Form1->Edit4).GrabFocus());  // disabled
   EXPECT_TRUE(Form1->Edit2->Focused());
+}
+
+TEST_F(ProgramAccessibility, ATextPutInFromOutsideIsOneEditFilteredAsAPaste) {
+  // A long text is one change, told once: one deletion of the old text, one
+  // insertion of the new, one caret move.
+  AccessibleNode& edit = Of(Form1->Edit1);
+  const std::u32string longText(100000, U'x');
+  EXPECT_TRUE(edit.ReplaceText(0, 0, U"old"));
+  bridge.heard.clear();
+  EXPECT_TRUE(edit.ReplaceText(0, 3, longText));
+  EXPECT_EQ(edit.Text(), longText);
+  // (Selecting the old text first moves the caret and the selection on
+  // their own.)
+  std::vector<std::string> edits;
+  std::copy_if(
+      bridge.heard.begin(), bridge.heard.end(), std::back_inserter(edits),
+      [](const std::string& h) { return h.rfind("insert", 0) == 0 || h.rfind("delete", 0) == 0; });
+  ASSERT_EQ(edits.size(), 2U);
+  EXPECT_EQ(edits[0], "delete Colour swatch 0 old");
+  EXPECT_TRUE(edits[1] == "insert Colour swatch 0 " + std::string(100000, 'x'));
+  EXPECT_EQ(bridge.heard.back(), "caret Colour swatch 100000 ");
+  // In the middle, and only the first line of it.
+  EXPECT_TRUE(edit.ReplaceText(1, 99999, U"ab\ncd"));
+  EXPECT_EQ(edit.Text(), U"xabx");
+
+  // The spin field keeps what it would keep pasted: the digits, or nothing.
+  AccessibleNode& spin = Of(Form1->SpinEdit1);
+  EXPECT_TRUE(spin.ReplaceText(0, static_cast<int>(spin.Text().size()), U"4a2"));
+  EXPECT_EQ(spin.Text(), U"42");
+  spin.ReplaceText(0, 2, U"abc");
+  EXPECT_EQ(spin.Text(), U"42");
 }
 
 TEST_F(ProgramAccessibility, EventsComeInTheOrderAListenerExpects) {

@@ -15,18 +15,15 @@
 namespace mp {
 namespace {
 
-constexpr int kLeft = 20;
-constexpr int kTop = 30;
-
 struct ButtonFixture {
   ButtonFixture() {
-    button = f.Add<TButton>("Button1", kLeft, kTop, 41, 25);
+    button = f.Add<TButton>("Button1", 41, 25);
     button->SetCaption("цвет");
     button->OnClick = [this](TObject* sender) {
       EXPECT_EQ(sender, button);
       ++clicks;
     };
-    other = f.Add<TButton>("Button2", kLeft + 100, kTop, 75, 25);
+    other = f.AddRightOf<TButton>("Button2", *button, 75, 25);
     other->OnClick = [this](TObject*) { ++otherClicks; };
     f.Show();  // Button1 has focus
   }

@@ -18,15 +18,13 @@
 namespace mp {
 namespace {
 
-constexpr int kLeft = 20;
-constexpr int kTop = 30;
 constexpr int kWidth = 120;
 constexpr int kHeight = 21;
 
 struct EditFixture {
   explicit EditFixture(const std::string& startText = {}) {
-    edit = f.Add<TEdit>("Edit1", kLeft, kTop, kWidth, kHeight);
-    other = f.Add<TEdit>("Edit2", kLeft, kTop + 40, kWidth, kHeight);
+    edit = f.Add<TEdit>("Edit1", kWidth, kHeight);
+    other = f.AddBelow<TEdit>("Edit2", *edit, kWidth, kHeight);
     edit->SetTabOrder(0);
     other->SetTabOrder(1);
     edit->SetText(startText);

@@ -12,12 +12,9 @@
 namespace mp {
 namespace {
 
-constexpr int kLeft = 40;
-constexpr int kTop = 50;
-
 struct ImageFixture {
   ImageFixture() {
-    image = f.Add<TImage>("Image1", kLeft, kTop, 30, 20);
+    image = f.Add<TImage>("Image1", 30, 20);
     f.Show();
   }
   [[nodiscard]] TColor ScreenAt(int x, int y) { return f.ScreenAt(*image, x, y); }
@@ -47,7 +44,7 @@ TEST(Image, CanvasCreatesAWhitePictureOfTheControlsSizeOnce) {
     for (int x = 0; x < 30; ++x) ASSERT_EQ(picture->GetPixel(x, y), clWhite) << x << "," << y;
   }
   // Later sizes leave the picture as it is; the rest shows the background.
-  t.image->SetBounds(kLeft, kTop, 50, 40);
+  t.f.SetSize(*t.image, 50, 40);
   EXPECT_EQ(&t.image->Canvas(), &canvas);
   EXPECT_EQ(t.image->Picture(), picture);
   EXPECT_EQ(picture->Width(), 30);
@@ -99,14 +96,14 @@ TEST(Image, MouseInputRaisesItsEventsInImageCoordinates) {
 TEST(Image, APictureTooLargeToHoldIsShownAsAnErrorAndTheLoopGoesOn) {
   ImageFixture t;
   t.image->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { t.image->Canvas(); };
-  t.image->SetBounds(kLeft, kTop, 1 << 20, 1 << 20);  // 2^40 pixels
+  t.f.SetSize(*t.image, 1 << 20, 1 << 20);  // 2^40 pixels
   t.f.ClickOn(*t.image, {5, 5});
   t.f.ClickOn(*t.image, {5, 5});
   const std::vector<std::string> shown = {"test: Out of memory.", "test: Out of memory."};
   EXPECT_EQ(t.f.host.Messages(), shown);
   EXPECT_EQ(t.image->Picture(), nullptr);
 
-  t.image->SetBounds(kLeft, kTop, 30, 20);
+  t.f.SetSize(*t.image, 30, 20);
   t.f.ClickOn(*t.image, {5, 5});
   EXPECT_EQ(t.f.host.MessageBoxes(), 2);
   ASSERT_NE(t.image->Picture(), nullptr);

@@ -18,14 +18,11 @@ namespace {
 
 using Part = ScrollPart;
 
-constexpr int kLeft = 10;
-constexpr int kTop = 20;
-
 // A bar like the colour mixer's: 209 x 25, Max 255. At 96 dpi its arrows are
 // [0, 17) and [192, 209), the track [17, 192), the thumb 17 px wide.
 struct BarFixture {
   explicit BarFixture(int width = 209) {
-    bar = f.Add<TScrollBar>("ScrollBar1", kLeft, kTop, width, 25);
+    bar = f.Add<TScrollBar>("ScrollBar1", width, 25);
     bar->SetMax(255);
     bar->OnChange = [this](TObject* sender) {
       ++changes;
@@ -82,7 +79,7 @@ TEST(ScrollBarGeometry, ThumbLeftFollowsTheFormula) {
 TEST(ScrollBarGeometry, VerticalBarRunsDown) {
   BarFixture t;
   t.bar->SetKind(sbVertical);
-  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  t.f.SetSize(*t.bar, 25, 209);
   t.bar->SetPosition(128);
   EXPECT_EQ(t.bar->Geometry().LineBackRect(), (TRect{0, 0, 25, 17}));
   EXPECT_EQ(t.bar->Geometry().ThumbRect(), (TRect{0, 96, 25, 113}));
@@ -108,7 +105,7 @@ TEST(ScrollBarGeometry, PartsStayConsistentForAnySizeAndRange) {
                          {50, 25}, {51, 25}, {209, 5}, {209, 25}};
   for (const Range& r : ranges) {
     for (const TSize& s : sizes) {
-      t.bar->SetBounds(kLeft, kTop, s.Width, s.Height);
+      t.f.SetSize(*t.bar, s.Width, s.Height);
       t.bar->SetMin(r.min);
       t.bar->SetMax(r.max);
       t.bar->SetPageSize(r.page);
@@ -330,10 +327,10 @@ TEST(ScrollBarMouse, EndOfRangeClickRaisesNothing) {
 TEST(ScrollBarMouse, TheWheelTurnsABarAlongItsLengthOnly) {
   BarFixture t;
   t.bar->SetKind(sbVertical);
-  t.bar->SetBounds(kLeft, kTop, 25, 209);
+  t.f.SetSize(*t.bar, 25, 209);
   // A control beyond the client's right edge gives the window a horizontal
   // scroll bar of its own.
-  t.f.Add<TScrollBar>("ScrollBar2", 900, kTop, 209, 25);
+  t.f.Add<TScrollBar>("ScrollBar2", 900, 0, 209, 25);
   t.f.drive.Resize(500 + 16, 400 + 39);
   t.MoveTo(12, 100);
   t.f.drive.Wheel(0, -2);  // towards the user: down the bar
@@ -346,7 +343,7 @@ TEST(ScrollBarMouse, TheWheelTurnsABarAlongItsLengthOnly) {
 
 TEST(ScrollBarKeys, KeysIssueTheirRequestsAndKeepFocus) {
   BarFixture t;
-  auto* other = t.f.Add<TScrollBar>("ScrollBar2", kLeft, kTop + 40, 209, 25);
+  auto* other = t.f.AddBelow<TScrollBar>("ScrollBar2", *t.bar, 209, 25);
   ASSERT_EQ(t.f.form->ActiveControl(), t.bar);
   struct Case {
     Key key;

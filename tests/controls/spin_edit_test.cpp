@@ -13,8 +13,6 @@
 namespace mp {
 namespace {
 
-constexpr int kLeft = 40;
-constexpr int kTop = 30;
 constexpr int kWidth = 121;
 constexpr int kHeight = 22;
 // The arrow column: 17 px at the right edge inside the border; up over down.
@@ -26,8 +24,8 @@ constexpr int kTextY = 11;
 
 struct SpinFixture {
   explicit SpinFixture(HeadlessSettings settings = {}) : f(std::move(settings)) {
-    spin = f.Add<TSpinEdit>("SpinEdit1", kLeft, kTop, kWidth, kHeight);
-    edit = f.Add<TEdit>("Edit1", kLeft, kTop + 60, kWidth, 21);
+    spin = f.Add<TSpinEdit>("SpinEdit1", kWidth, kHeight);
+    edit = f.AddBelow<TEdit>("Edit1", *spin, kWidth, 21);
     spin->SetTabOrder(0);
     edit->SetTabOrder(1);
     spin->SetValue(0);  // as the definition does, before OnChange is bound

@@ -1,8 +1,8 @@
 """`make package` gives a Debian package a distribution would accept: named
 mixpaint_<version>_<arch>.deb, with its dependencies computed from the shared
 libraries it links, section graphics, stripped executables, the copyright
-file, a compressed changelog and manual pages, every file owned by root, and
-no error from lintian. Made here with cpack into a scratch folder and
+file, a compressed changelog and manual pages, every file owned by root,
+hardened executables, and no error, warning or hardening tag from lintian. Made here with cpack into a scratch folder and
 unpacked into a scratch root."""
 
 import gzip
@@ -79,7 +79,9 @@ class DebianPackage(unittest.TestCase):
         for name in ("mixpaint", "mixpaint-replay"):
             with self.subTest(name):
                 path = os.path.join(self.root, "usr", "bin", name)
-                self.assertNotIn(".symtab", run(["readelf", "-S", "-W", path]))
+                sections = run(["readelf", "-S", "-W", path])
+                self.assertNotIn(".symtab", sections)
+                self.assertNotIn(".comment", sections)
                 self.assertEqual(run([path, "--version"]), "%s %s\n" % (name, VERSION))
 
     def test_documents(self):
@@ -99,12 +101,32 @@ class DebianPackage(unittest.TestCase):
             self.root, "usr", "share", "metainfo", "org.mixpaint.mixpaint.metainfo.xml"))
         self.assertEqual(info.find("releases/release").get("version"), VERSION)
 
+    def test_executables_are_hardened(self):
+        # What a distribution's build gives: position-independent, relocations
+        # read-only after start and bound at once, fortified, stack-protected.
+        # (lintian says nothing of most of it: Debian's compilers give PIE
+        # and relro by default.)
+        for name in ("mixpaint", "mixpaint-replay"):
+            with self.subTest(name):
+                path = os.path.join(self.root, "usr", "bin", name)
+                self.assertIn("DYN (Position-Independent Executable file)",
+                              run(["readelf", "-h", "-W", path]))
+                self.assertIn("GNU_RELRO", run(["readelf", "-l", "-W", path]))
+                self.assertRegex(run(["readelf", "-d", "-W", path]), r"FLAGS_1\).*\bNOW\b")
+                # The stack protector's check, and the C library's checked
+                # functions (those GCC calls: clang checks sizes inline).
+                symbols = run(["readelf", "--dyn-syms", "-W", path])
+                self.assertIn("__stack_chk_fail", symbols)
+                if os.environ["MIXPAINT_CXX_COMPILER_ID"] == "GNU":
+                    self.assertRegex(symbols, r"\b__(?!stack_)\w+_chk\b")
+
     @unittest.skipIf(shutil.which("lintian") is None, "lintian is not installed")
-    def test_lintian_finds_no_error_or_warning(self):
-        result = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
+    def test_lintian_finds_no_error_warning_or_hardening_tag(self):
+        result = subprocess.run(["lintian", "--tag-display-limit", "0", "--info", self.deb],
                                 capture_output=True, timeout=240)
         said = (result.stdout + result.stderr).decode()
-        findings = [line for line in said.splitlines() if re.match(r"^[EW]: ", line)]
+        findings = [line for line in said.splitlines()
+                    if re.match(r"^[EW]: ", line) or re.match(r"^\w: \S+: hardening-", line)]
         self.assertEqual(findings, [], said)
 
 

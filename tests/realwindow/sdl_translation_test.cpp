@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/sdl_key_stroke.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/window_frame.h"
 #include "platform/host/sdl/x11_desktop.h"
@@ -326,6 +327,48 @@ TEST(X11Desktop, ResolutionValues) {
   EXPECT_EQ(DpiFromScreenSize(1280, 3), 0);      // and Xvfb -dpi 10000
   EXPECT_EQ(DpiFromScreenSize(1920, 0), 0);
   EXPECT_EQ(DpiFromScreenSize(0, 300), 0);
+}
+
+TEST(SdlKeyStroke, KeysAsXWouldReportThemWithoutAnXConnection) {
+  struct Case {
+    Uint32 type;
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::uint32_t keysym;
+    std::uint32_t modifiers;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SDL_KEYDOWN, SDLK_a, KMOD_NONE, 'a', 0, "a"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT, 'A', 1, "A"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_CAPS, 'A', 2, "A"},
+      {SDL_KEYDOWN, SDLK_a, KMOD_LCTRL, 'a', 4, ""},  // a command types nothing
+      {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, 0xff0d, 0, ""},
+      {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NONE, 0xff8d, 0, ""},
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NONE, 0xff97, 0, ""},     // KP_Up
+      {SDL_KEYDOWN, SDLK_KP_8, KMOD_NUM, 0xffb8, 0x10, "8"},  // KP_8
+      {SDL_KEYDOWN, SDLK_KP_PLUS, KMOD_NONE, 0xffab, 0, "+"},
+      {SDL_KEYDOWN, SDLK_INSERT, KMOD_NONE, 0xff63, 0, ""},
+      {SDL_KEYDOWN, 0x444, KMOD_NONE, 0x1000444, 0, "ф"},  // a Cyrillic layout
+      // A modifier key's own bit: not yet held going down, still held coming up.
+      {SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT, 0xffe1, 0, ""},
+      {SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE, 0xffe1, 1, ""},
+      {SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL | KMOD_LSHIFT, 0xffe3, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SDL_KeyboardEvent event{};
+    event.type = c.type;
+    event.timestamp = 1234;
+    event.keysym.sym = c.sym;
+    event.keysym.mod = c.mod;
+    const KeyStroke key = KeyStrokeFromSdl(event, nullptr);
+    EXPECT_EQ(key.press, c.type == SDL_KEYDOWN) << c.sym;
+    EXPECT_EQ(key.keysym, c.keysym) << c.sym;
+    EXPECT_EQ(key.modifiers, c.modifiers) << c.sym;
+    EXPECT_EQ(key.text, c.text) << c.sym;
+    EXPECT_EQ(key.keycode, 0U) << c.sym;  // no keyboard map to ask
+    EXPECT_EQ(key.timeMs, 1234U);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 import harness
 
@@ -34,15 +35,21 @@ def bus_call(*args):
                           capture_output=True, text=True, timeout=harness.TIMEOUT)
 
 
-class Accessibility(harness.RealWindowTest):
+class AccessibilityBus(harness.RealWindowTest):
+    """A session with the accessibility bus running and accessibility on."""
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         # One accessibility bus for the whole run: pyatspi stays connected
         # to the first one it finds. The switch below would otherwise be
         # stored in the user's own settings, outliving the test.
+        # Its socket goes into a runtime folder of the run's own: in the
+        # user's (or ~/.cache without one) runs started at once would share it.
+        cls.runtime = tempfile.mkdtemp(prefix="mixpaint-a11y-")
         cls.launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"],
-                                        env=dict(os.environ, GSETTINGS_BACKEND="memory"),
+                                        env=dict(os.environ, GSETTINGS_BACKEND="memory",
+                                                 XDG_RUNTIME_DIR=cls.runtime),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         harness.wait_until(lambda: "true" in bus_call(
             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
@@ -56,6 +63,7 @@ class Accessibility(harness.RealWindowTest):
     @classmethod
     def tearDownClass(cls):
         harness.stop(cls.launcher)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
         super().tearDownClass()
 
     def pump_until(self, condition, what):
@@ -79,6 +87,8 @@ class Accessibility(harness.RealWindowTest):
             return None
         return harness.wait_until(found, "mixpaint on the accessibility bus")
 
+
+class Accessibility(AccessibilityBus):
     def test_tree_values_click_and_focus(self):
         import pyatspi
         s = self.session()
@@ -148,6 +158,18 @@ class Accessibility(harness.RealWindowTest):
         self.assertEqual(focus()[:2], [("object:state-changed:focused", "Pen width", 0),
                                        ("object:state-changed:focused", "Red", 1)])
         self.assertTrue(red.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def test_set_text_contents_answers_whether_it_took(self):
+        """SetTextContents answers whether the text is now the one asked for:
+        the spin field refuses letters and takes digits."""
+        s = self.session()
+        s.start_program(self.mixpaint)
+        spin = next(c for c in self.find_app(s)[0] if c.name == "Pen width")
+        editable = spin.queryEditableText()
+        self.assertFalse(editable.setTextContents("abc"))
+        self.assertEqual(spin.queryText().getText(0, -1), "0")
+        self.assertTrue(editable.setTextContents("12"))
+        self.assertEqual(spin.queryText().getText(0, -1), "12")
 
     def test_extents_at_a_scale_with_the_window_scrolled(self):
         """At 144 dpi the window scrolls its controls; after three notches

@@ -1,7 +1,8 @@
 """`cmake --install` makes mixpaint a desktop program under the prefix: the
 executables, their manual pages, the menu entry, the icons in the hicolor
-theme and the AppStream metainfo, each valid by the desktop's own tools; and
-removing what install_manifest.txt lists leaves nothing behind."""
+theme and the AppStream metainfo, each valid by the desktop's own tools; the
+manual pages read right in any locale; and the uninstall target leaves
+nothing behind."""
 
 import configparser
 import gzip
@@ -79,15 +80,35 @@ class DesktopInstall(unittest.TestCase):
         self.assertEqual(svg.get("viewBox"), "0 0 32 32")
         self.assertGreater(len(svg), 0)
 
-    def test_removing_the_manifest_leaves_nothing_behind(self):
-        with open(os.path.join(os.environ["MIXPAINT_BUILD_DIR"], "install_manifest.txt")) as f:
-            listed = f.read().split()
-        for path in listed:
-            self.assertTrue(path.startswith(self.prefix + os.sep), path)
-            os.remove(path)
-        left = [os.path.join(root, name) for root, _, names in os.walk(self.prefix)
-                for name in names]
-        self.assertEqual(left, [])
+    def test_uninstall_leaves_nothing_behind(self):
+        build = os.environ["MIXPAINT_BUILD_DIR"]
+        # A folder of the user's own in the prefix stays, as does the prefix.
+        own = os.path.join(self.prefix, "share", "own")
+        os.makedirs(own)
+        # A staged install after the user's, as making the package does,
+        # rewrites install_manifest.txt with the system's paths: uninstall
+        # goes by the user's own install still, and touches neither.
+        staged = tempfile.mkdtemp(prefix="mixpaint-staged-")
+        self.addCleanup(shutil.rmtree, staged, ignore_errors=True)
+        subprocess.run([os.environ["CMAKE_COMMAND"], "--install", build, "--prefix", "/usr"],
+                       env=dict(os.environ, DESTDIR=staged), check=True, capture_output=True,
+                       timeout=harness.TIMEOUT)
+        self.assertTrue(os.path.isfile(os.path.join(staged, "usr", "bin", "mixpaint")))
+
+        subprocess.run([os.environ["CMAKE_COMMAND"], "--build", build, "--target", "uninstall"],
+                       check=True, capture_output=True, timeout=harness.TIMEOUT)
+        left = sorted(os.path.relpath(os.path.join(root, name), self.prefix)
+                      for root, folders, names in os.walk(self.prefix) for name in folders + names)
+        self.assertEqual(left, ["share", os.path.join("share", "own")])
+        self.assertTrue(os.path.isfile(os.path.join(staged, "usr", "bin", "mixpaint")))
+
+    def test_installed_help_names_where_to_report_bugs(self):
+        # The address comes from a setting of the build: a first configure
+        # must have it when it makes --help.
+        said = subprocess.run([self.installed("bin", "mixpaint"), "--help"], check=True,
+                              capture_output=True, timeout=harness.TIMEOUT).stdout.decode()
+        self.assertRegex(said, r"(?m)^Report bugs to <[^<>@\s]+@[^<>@\s]+>")
+
     def test_valid_for_the_desktop_tools(self):
         tools = [
             ["desktop-file-validate",
@@ -105,6 +126,24 @@ class DesktopInstall(unittest.TestCase):
                 if args[0] == "desktop-file-validate":
                     self.assertEqual(said, "")
 
+    def test_manual_pages_read_right_in_any_locale(self):
+        # The C locale has no Cyrillic: the button's label is spelt out there.
+        labels = {"C": "\"tsvet\"", "C.UTF-8": "\u201c\u0446\u0432\u0435\u0442\u201d"}
+        for locale, label in labels.items():
+            for page in ("mixpaint.1.gz", "mixpaint-replay.1.gz"):
+                with self.subTest(locale=locale, page=page):
+                    env = dict(os.environ, LC_ALL=locale, MANWIDTH="80", MAN_KEEP_FORMATTING="")
+                    env.pop("MANPAGER", None)
+                    env.pop("PAGER", None)
+                    result = subprocess.run(
+                        ["man", "-l", "-P", "cat", self.installed("share", "man", "man1", page)],
+                        env=env, capture_output=True, timeout=harness.TIMEOUT)
+                    said = result.stdout.decode(errors="replace")
+                    self.assertEqual((result.returncode, result.stderr.decode()), (0, ""))
+                    self.assertNotIn('""', said)
+                    if page == "mixpaint.1.gz":
+                        self.assertIn("button labelled " + label, " ".join(said.split()))
+
     def test_manual_pages_are_clean(self):
         source = os.environ["MIXPAINT_SOURCE_DIR"]
         for page in ("mixpaint.1", "mixpaint-replay.1"):
@@ -117,5 +156,5 @@ class DesktopInstall(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    harness.require_tools("desktop-file-validate", "appstreamcli", "mandoc")
+    harness.require_tools("desktop-file-validate", "appstreamcli", "mandoc", "man")
     unittest.main(verbosity=2)

@@ -5,7 +5,9 @@ same stroke paints in a replay; the compositor's close ends the program."""
 
 import json
 import os
+import re
 import shutil
+import socket
 import subprocess
 import tempfile
 
@@ -28,7 +30,9 @@ class WaylandSession:
 
     wlroots compositors refuse to run as root, so a root test runs the
     compositor and the program as nobody, with a runtime folder and home
-    of their own in a temporary folder."""
+    of their own in a temporary folder. nobody may not reach the build (a
+    checkout in root's home, mode 0700 on Debian): what it runs from there
+    is copied into that folder first (reachable())."""
 
     def __init__(self):
         self.tmp = tempfile.mkdtemp(prefix="mixpaint-wayland-")
@@ -38,6 +42,8 @@ class WaylandSession:
             shutil.chown(self.tmp, "nobody", "nogroup")
             self.as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
         os.chmod(self.tmp, 0o700)
+        if self.as_user:
+            self._check_nobody_reaches_the_folder()
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(SWAY_CONFIG)
@@ -53,12 +59,75 @@ class WaylandSession:
                      "ASAN_OPTIONS", "UBSAN_OPTIONS"):
             if name in os.environ:
                 self.env[name] = os.environ[name]
+        if self.as_user:
+            # Leaks are not checked here (Wayland.start), so no suppressions
+            # file needs to be reached; the suite's fonts are copied.
+            self.env.pop("LSAN_OPTIONS", None)
+            if "FONTCONFIG_FILE" in self.env:
+                self.env["FONTCONFIG_FILE"] = self._copy_fonts(self.env["FONTCONFIG_FILE"])
         try:
             self.spawn(["sway", "-c", config], "sway")
             harness.wait_until(self._sockets, "sway to listen")
         except BaseException:
             self.close()
             raise
+
+    def _check_nobody_reaches_the_folder(self):
+        if subprocess.run(self.as_user + ["test", "-w", self.tmp],
+                          stdin=subprocess.DEVNULL).returncode == 0:
+            return
+        closed = [folder for folder in self._folders_above(self.tmp)
+                  if not os.stat(folder).st_mode & 0o001]
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        raise AssertionError(
+            "as root, sway and mixpaint run as nobody, who cannot reach the test's folder %s%s; "
+            "set TMPDIR to a folder every user may enter" % (
+                self.tmp, " (closed to other users: %s)" % ", ".join(
+                    "%s, mode %o" % (f, os.stat(f).st_mode & 0o777) for f in closed)
+                if closed else ""))
+
+    @staticmethod
+    def _folders_above(path):
+        folders = []
+        folder = os.path.dirname(os.path.abspath(path))
+        while True:
+            folders.insert(0, folder)
+            if folder == os.path.dirname(folder):
+                return folders
+            folder = os.path.dirname(folder)
+
+    def reachable(self, path):
+        """A path of `path` that the compositor's user may run: the file
+        itself, or as root a copy in the session's folder."""
+        if not self.as_user:
+            return path
+        copy = os.path.join(self.tmp, "run", os.path.basename(path))
+        if not os.path.exists(copy):
+            os.makedirs(os.path.dirname(copy), exist_ok=True)
+            shutil.copy2(path, copy)
+            shutil.chown(os.path.dirname(copy), "nobody", "nogroup")
+            shutil.chown(copy, "nobody", "nogroup")
+        return copy
+
+    def _copy_fonts(self, config):
+        """The suite's fontconfig set-up with its fonts copied to the
+        session's folder, for nobody; returns the copy's configuration."""
+        with open(config) as f:
+            text = f.read()
+        fonts = os.path.join(self.tmp, "fonts")
+        os.makedirs(fonts)
+        for folder in re.findall(r"<dir>([^<]*)</dir>", text):
+            for name in os.listdir(folder):
+                shutil.copy(os.path.join(folder, name), fonts)  # the font, not a link to it
+        text = re.sub(r"<dir>[^<]*</dir>", "<dir>%s</dir>" % fonts, text)
+        text = re.sub(r"<cachedir>[^<]*</cachedir>",
+                      "<cachedir>%s</cachedir>" % os.path.join(self.tmp, "fontconfig-cache"), text)
+        copy = os.path.join(self.tmp, "fonts.conf")
+        with open(copy, "w") as f:
+            f.write(text)
+        for path in [fonts, copy] + [os.path.join(fonts, n) for n in os.listdir(fonts)]:
+            shutil.chown(path, "nobody", "nogroup")
+        return copy
 
     def _sockets(self):
         names = os.listdir(self.tmp)
@@ -121,8 +190,9 @@ class WaylandSession:
 
 
 class Wayland(harness.RealWindowTest):
-    def start(self):
-        """A compositor with mixpaint's window in it; the session and the window's node."""
+    def start(self, *env):
+        """A compositor with mixpaint's window in it (`env`: NAME=VALUE more);
+        the session and the window's node."""
         s = WaylandSession()
         self.addCleanup(s.close)
         # In a sanitizer build, no leak check here: SDL's Wayland driver and
@@ -130,12 +200,14 @@ class Wayland(harness.RealWindowTest):
         # that nothing frees and that no suppression can name. The X11 tests
         # check the program's own.
         asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0") if o)
-        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan, self.mixpaint],
-                          "mixpaint")
+        program = s.spawn(["SDL_VIDEODRIVER=wayland", "ASAN_OPTIONS=" + asan] + list(env) +
+                          [s.reachable(self.mixpaint)], "mixpaint")
 
         def shown():
             if program.poll() is not None:
-                raise AssertionError("mixpaint ended (%d)" % program.returncode)
+                with open(os.path.join(s.tmp, "mixpaint.log"), errors="replace") as log:
+                    said = log.read()[-2000:]
+                raise AssertionError("mixpaint ended (%d): %s" % (program.returncode, said))
             return next((w for w in s.windows() if w.get("name") == "Form1"), None)
 
         self.shown = shown
@@ -170,6 +242,26 @@ class Wayland(harness.RealWindowTest):
         s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
         self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
 
+    def test_an_accessibility_bus_that_never_answers(self):
+        """Where SDL waits, a thread wakes it for the accessibility bus: a bus
+        that takes the connection and never answers holds nothing up."""
+        folder = tempfile.mkdtemp(prefix="mixpaint-silent-bus-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        os.chmod(folder, 0o755)  # the program may run as another user
+        path = os.path.join(folder, "bus")
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(silent.close)
+        silent.bind(path)
+        os.chmod(path, 0o777)
+        silent.listen(4)
+        silent.settimeout(harness.TIMEOUT)
+        s, _ = self.start("AT_SPI_BUS_ADDRESS=unix:path=" + path)
+        connection, _ = silent.accept()
+        self.addCleanup(connection.close)
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
+        self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
+
     def test_stroke_with_a_virtual_pointer(self):
         s, _ = self.start()
         # Once the window shows its first picture it has its place (sway
@@ -184,7 +276,7 @@ class Wayland(harness.RealWindowTest):
             if i == 0:
                 commands.append("down")
         commands.append("up")
-        s.run(["python3", POINTER, str(OUTPUT[0]), str(OUTPUT[1])] + commands)
+        s.run(["python3", s.reachable(POINTER), str(OUTPUT[0]), str(OUTPUT[1])] + commands)
 
         script = ["move %d %d" % STROKE[0], "down left"]
         script += ["move %d %d" % p for p in STROKE[1:]]

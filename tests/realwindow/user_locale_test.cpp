@@ -23,9 +23,10 @@ std::filesystem::path GermanLocaleFolder() {
   std::filesystem::create_directories(dir);
   const std::string command =
       "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-  // localedef warns (and exits 1) about details of the source it still compiles.
-  std::system(command.c_str());
-  if (!std::filesystem::exists(dir / "de_DE.UTF-8")) {
+  // localedef warns (and exits 1) about details of the source it still
+  // compiles: whether it made the locale is told by the folder, not the status.
+  const bool ran = std::system(command.c_str()) != -1;
+  if (!ran || !std::filesystem::exists(dir / "de_DE.UTF-8")) {
     std::filesystem::remove_all(dir);
     return {};
   }

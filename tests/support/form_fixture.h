@@ -32,6 +32,27 @@ class FormFixture {
     return control;
   }
 
+  // The control under test, at the one place every test gives it; tests
+  // then address it through its own coordinates (ToWindow, ClickOn, MoveTo),
+  // never by where it lies.
+  template <class T>
+  T* Add(const char* name, int width, int height) {
+    return Add<T>(name, kPlace.X, kPlace.Y, width, height);
+  }
+  // A second control beside the first, clear of it: below it or right of it.
+  template <class T>
+  T* AddBelow(const char* name, const TControl& above, int width, int height) {
+    return Add<T>(name, above.Left(), above.Top() + above.Height() + kGap, width, height);
+  }
+  template <class T>
+  T* AddRightOf(const char* name, const TControl& left, int width, int height) {
+    return Add<T>(name, left.Left() + left.Width() + kGap, left.Top(), width, height);
+  }
+  // A new size where the control already stands.
+  static void SetSize(TControl& control, int width, int height) {
+    control.SetBounds(control.Left(), control.Top(), width, height);
+  }
+
   // Shows the window, active: the first tab stop takes focus.
   void Show() {
     form->CreateWindow(host, "test", nullptr);  // again, at the size set above
@@ -63,6 +84,9 @@ class FormFixture {
     const TPoint p = ToWindow(control, local);
     drive.Click(button, p.X, p.Y);
   }
+
+  static constexpr TPoint kPlace{20, 30};  // of the control under test
+  static constexpr int kGap = 20;          // between it and the ones beside it
 
   HeadlessHost host;
   std::unique_ptr<TApplication> app;

@@ -465,8 +465,10 @@ bool AtspiRequests::Text(AccessibleNode& node, const std::string& member, DBusMe
     return true;
   }
   if (member == "SetTextContents") {
-    const std::string with = in.String();
-    dbus::AppendBool(out, in.Ok() && node.ReplaceText(0, length, TextOf(with)));
+    // Whether the text is now the one asked for: the spin field refuses
+    // letters, a single line takes the first line only.
+    const std::u32string with = TextOf(in.String());
+    dbus::AppendBool(out, in.Ok() && node.ReplaceText(0, length, with) && node.Text() == with);
     return in.Ok();
   }
   if (member == "InsertText") {

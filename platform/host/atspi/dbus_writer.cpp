@@ -4,15 +4,46 @@
 
 namespace mp::dbus {
 
-void AppendString(DBusMessageIter& it, const std::string& value) {
-  const char* text = value.c_str();
+namespace {
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte == 0) return false;
+    if (byte < 0x80) {
+      ++pos;
+      continue;
+    }
+    const Utf8Step step = DecodeUtf8At(text, pos);
+    if (step.code == kReplacementCharacter && step.length == 1) return false;
+    pos += step.length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+  // Nearly every string is valid already: it is copied as it is.
+  if (IsValidUtf8(text)) return std::string(text);
+  std::string valid;
+  valid.reserve(text.size() + 8);
+  ForEachCodePoint(text, [&valid](char32_t ch) {
+    if (ch != 0) valid += EncodeUtf8(ch);
+  });
+  return valid;
+}
+
+void AppendString(DBusMessageIter& it, std::string_view value) {
+  const std::string valid = ValidUtf8(value);
+  const char* text = valid.c_str();
   dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &text);
 }
 
 void AppendText(DBusMessageIter& it, std::u32string_view text) {
-  std::string utf8;
-  for (const char32_t ch : text) utf8 += EncodeUtf8(ch);
-  AppendString(it, utf8);
+  // Characters the text holds but UTF-8 cannot (a lone surrogate) are
+  // replaced by ValidUtf8 in AppendString.
+  AppendString(it, EncodeUtf8(text));
 }
 
 void AppendInt(DBusMessageIter& it, std::int32_t value) {

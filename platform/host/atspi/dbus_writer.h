@@ -1,4 +1,7 @@
-// Writing and reading the values of D-Bus messages, one call a value.
+// Writing and reading the values of D-Bus messages, one call a value. Every
+// string goes through ValidUtf8 first: libdbus ends the process on a string
+// that is not UTF-8, and names and texts come from outside (a file name, a
+// paste).
 #pragma once
 
 #include <dbus/dbus.h>
@@ -9,7 +12,11 @@
 
 namespace mp::dbus {
 
-void AppendString(DBusMessageIter& it, const std::string& value);
+// `text` with every byte that starts no valid UTF-8 sequence as U+FFFD and
+// with NUL bytes left out (D-Bus strings hold none); valid text unchanged.
+[[nodiscard]] std::string ValidUtf8(std::string_view text);
+
+void AppendString(DBusMessageIter& it, std::string_view value);
 // Text as D-Bus carries it, in UTF-8.
 void AppendText(DBusMessageIter& it, std::u32string_view text);
 void AppendInt(DBusMessageIter& it, std::int32_t value);

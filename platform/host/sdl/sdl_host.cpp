@@ -16,6 +16,7 @@
 #include "platform/host/atspi/atspi_bridge.h"
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
+#include "platform/host/sdl/sdl_key_stroke.h"
 #include "platform/host/sdl/session_bus.h"
 #include "platform/host/sdl/surface_copy.h"
 #include "platform/host/sdl/user_locale.h"
@@ -292,7 +293,7 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
     if (m_atspi != nullptr) {
       const bool served = m_atspi->Serve();
       if (m_atspi->Fd() < 0) m_busWaker.reset();  // the bus is gone
-      if (m_busWaker != nullptr) m_busWaker->Served();
+      if (m_busWaker != nullptr) m_busWaker->Served(m_atspi->WantsWrite());
       if (served) return std::nullopt;
     }
     SDL_Event event;
@@ -329,7 +330,8 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
       // While a present is kept back nothing new shows before it goes out,
       // so what comes meanwhile is read after it, in one go.
       m_pumpSdl =
-          m_x11Pointer.Wait(timeoutMs, !due.has_value(), m_atspi != nullptr ? m_atspi->Fd() : -1);
+          m_x11Pointer.Wait(timeoutMs, !due.has_value(), m_atspi != nullptr ? m_atspi->Fd() : -1,
+                            m_atspi != nullptr && m_atspi->WantsWrite());
     } else if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
       if (std::optional<HostEvent> e = Translate(event)) return e;
     }
@@ -342,6 +344,7 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
     PlaceForFrame();
   }
   std::optional<HostEvent> e = m_translator->Translate(event);
+  if (KeyGoesToAssistiveTechnology(event)) return std::nullopt;
   if (!e) return e;
   if (e->type == HostEvent::Type::Geometry) {
     int width = 0;
@@ -354,6 +357,19 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
     return std::nullopt;
   }
   return e;
+}
+
+bool SdlHost::KeyGoesToAssistiveTechnology(const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) {
+    // The text of a key a listener took goes with it.
+    const bool consumed = m_keyTextConsumed;
+    m_keyTextConsumed = false;
+    return consumed;
+  }
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || m_atspi == nullptr) return false;
+  const bool consumed = m_atspi->KeyConsumed(KeyStrokeFromSdl(event.key, m_x11.get()));
+  if (event.type == SDL_KEYDOWN) m_keyTextConsumed = consumed;
+  return consumed;
 }
 
 std::int64_t SdlHost::NowMs() const {

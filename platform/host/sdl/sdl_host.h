@@ -69,6 +69,9 @@ class SdlHost final : public Host {
   void ShowCursor(CursorShape shape);
   // The platform event for one of SDL's, if any.
   std::optional<HostEvent> Translate(const SDL_Event& event);
+  // Whether a key (or the text it typed) was taken by assistive technology
+  // listening to the keyboard, which hears every key before the program.
+  bool KeyGoesToAssistiveTechnology(const SDL_Event& event);
 
   SDL_Window* m_window = nullptr;
   // The designed outer rectangle, moved onto the work area where it does
@@ -81,6 +84,8 @@ class SdlHost final : public Host {
   std::unique_ptr<X11Desktop> m_x11;
   std::unique_ptr<AtspiBridge> m_atspi;
   std::unique_ptr<BusWaker> m_busWaker;
+  // The last key press was consumed: the text SDL reports for it goes too.
+  bool m_keyTextConsumed = false;
   int m_pixelsPerInch = 96;
   std::string m_decimalSeparator = ".";
   std::unique_ptr<SdlEventTranslator> m_translator;

@@ -1,6 +1,7 @@
 #include "platform/host/sdl/x11_desktop.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
@@ -83,6 +84,16 @@ void X11Desktop::Bell() {
   Display* display = AsDisplay(m_display);
   XBell(display, 0);
   XFlush(display);
+}
+
+std::pair<std::uint32_t, std::uint32_t> X11Desktop::KeyFor(std::uint32_t keysym,
+                                                           bool shifted) const {
+  // Xlib keeps the keyboard's map after the first look: no round trip a key.
+  Display* display = AsDisplay(m_display);
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code == 0) return {0, keysym};
+  const KeySym atLevel = XkbKeycodeToKeysym(display, code, 0, shifted ? 1 : 0);
+  return {code, atLevel != NoSymbol ? static_cast<std::uint32_t>(atLevel) : keysym};
 }
 
 std::optional<X11WindowHandle> X11HandleOf(SDL_Window* window) {

@@ -4,10 +4,12 @@
 // inside the .cpp files.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct SDL_Window;
 
@@ -32,6 +34,11 @@ class X11Desktop {
   [[nodiscard]] int PixelsPerInch() const;
   // Rings the bell and returns at once.
   void Bell();
+  // The key that types `keysym` (unshifted, as SDL names keys) and what it
+  // gives at the level `shifted` picks: X's keycode and keysym; 0 for the
+  // code (and `keysym` itself) where the keyboard has no such key.
+  [[nodiscard]] std::pair<std::uint32_t, std::uint32_t> KeyFor(std::uint32_t keysym,
+                                                               bool shifted) const;
   // The program's own X connection (a Display*), which the pointer shares.
   [[nodiscard]] void* Connection() const { return m_display; }
 

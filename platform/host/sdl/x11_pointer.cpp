@@ -236,7 +236,7 @@ std::optional<HostEvent> X11Pointer::TranslateLeave(const void* xcbEvent) {
   return move;
 }
 
-bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd) {
+bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd, bool alsoWritable) {
   Display* sdl = AsDisplay(m_sdlDisplay);
   FlushIfBuffered(AsDisplay(m_display));
   // What xcb read of SDL's connection while sending its requests or
@@ -254,7 +254,7 @@ bool X11Pointer::Wait(int timeoutMs, bool watchConnections, int alsoFd) {
   const bool oursOpen = !m_events->Lost();
   pollfd fds[3] = {{ConnectionNumber(sdl), POLLIN, 0},
                    {oursOpen ? m_events->FileDescriptor() : -1, POLLIN, 0},
-                   {alsoFd, POLLIN, 0}};
+                   {alsoFd, static_cast<short>(alsoWritable ? POLLIN | POLLOUT : POLLIN), 0}};
   timespec timeout{timeoutMs / kMsPerSecond, (timeoutMs % kMsPerSecond) * kNsPerMs};
   const nfds_t watched = watchConnections ? 3 : 0;
   const int ready = ppoll(fds, watched, timeoutMs < 0 ? nullptr : &timeout, &m_waitMask);

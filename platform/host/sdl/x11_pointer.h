@@ -45,11 +45,13 @@ class X11Pointer {
   // modifier keys X says are held.
   std::optional<HostEvent> Poll();
   // Sleeps until this connection or SDL's (or `alsoFd`, when not negative)
-  // has something to read, at most `timeoutMs` (no limit when negative);
+  // has something to read, or `alsoFd` can be written to where
+  // `alsoWritable`, at most `timeoutMs` (no limit when negative);
   // without `watchConnections`, for `timeoutMs` whatever comes. True when
   // SDL's events are to be pumped: its connection has something, or a signal
   // (which SDL turns into a quit) ended the wait.
-  bool Wait(int timeoutMs, bool watchConnections = true, int alsoFd = -1);
+  bool Wait(int timeoutMs, bool watchConnections = true, int alsoFd = -1,
+            bool alsoWritable = false);
   // Whether one of SDL's own events is to be used: none of the pointer's
   // (presses, releases, wheel turns, moves, the window's leave) is.
   [[nodiscard]] bool UsesSdlEvent(const SDL_Event& event) const;

@@ -1,16 +1,12 @@
-// The edit boxes' and the spin field's descriptions: their text, caret and
-// selection, where the text line draws each character and in what font and
-// colours, and the changes of them told as they happen.
+// The edit box's description: its text, caret and selection, where the text
+// line draws each character and in what font and colours, and the changes of
+// them told as they happen.
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "platform/controls/accessibles.h"
 #include "platform/controls/edit.h"
-#include "platform/controls/spin_edit.h"
 #include "platform/controls/text_pieces.h"
 #include "platform/graphics/font.h"
 #include "platform/theme/edit_theme.h"
@@ -105,12 +101,9 @@ bool TEditAccessible::TextEditable() const {
 bool TEditAccessible::ReplaceText(int start, int end, const std::u32string& with) {
   if (!TextEditable()) return false;
   SetSelection(start, end);
-  if (with.empty()) {
-    if (Selection().first == Selection().second) return true;
-    Type(U"\b");
-  } else {
-    Type(with);
-  }
+  // One edit, filtered as a middle click's paste is: one change told, at a
+  // cost in the length of the text, whatever its length.
+  Act([this, &with] { m_edit.PasteLine(std::u32string_view(with), true); });
   return true;
 }
 
@@ -216,40 +209,6 @@ void TEditAccessible::NoteChange(AccessibilityBridge& bridge) {
 
 std::string TEditAccessible::FallbackName() const {
   return m_edit.Text();
-}
-
-TSpinEditAccessible::TSpinEditAccessible(TSpinEdit& spin)
-    : TEditAccessible(spin), m_spin(spin), m_toldValue(static_cast<double>(spin.Value())) {}
-
-std::optional<AccessibleValue> TSpinEditAccessible::Value() const {
-  // Without limits the field holds any 32-bit number.
-  const bool limited = m_spin.MinValue() < m_spin.MaxValue();
-  return AccessibleValue{.current = static_cast<double>(m_spin.Value()),
-                         .minimum = static_cast<double>(limited ? m_spin.MinValue() : INT32_MIN),
-                         .maximum = static_cast<double>(limited ? m_spin.MaxValue() : INT32_MAX),
-                         .step = static_cast<double>(m_spin.Increment())};
-}
-
-bool TSpinEditAccessible::SetValue(double value) {
-  if (std::isnan(value) || !TextEditable()) return false;
-  const double whole =
-      std::clamp(std::round(value), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
-  const std::string digits = std::to_string(static_cast<long long>(whole));
-  Act([this] { m_spin.SelectAll(); });
-  std::u32string typed(digits.begin(), digits.end());
-  Type(typed);
-  return true;
-}
-
-void TSpinEditAccessible::NoteChange(AccessibilityBridge& bridge) {
-  TEditAccessible::NoteChange(bridge);
-  const auto value = static_cast<double>(m_spin.Value());
-  if (value == m_toldValue) return;
-  m_toldValue = value;
-  AccessibleEvent event;
-  event.type = AccessibleEvent::Type::ValueChanged;
-  event.node = this;
-  bridge.Announce(event);
 }
 
 }  // namespace mp
