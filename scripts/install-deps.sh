@@ -21,7 +21,7 @@ run_packages=(
 # Debian's clang only recommends its runtime libraries, libFuzzer among them.
 test_packages=(
   googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick sway grim
+  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm imagemagick sway grim
   desktop-file-utils appstream mandoc man-db lintian python3 locales fontconfig
   dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 )

@@ -1,6 +1,7 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -170,22 +171,22 @@ void TEdit::OfferPrimary() const {
   }
 }
 
-void TEdit::DeleteBackward() {
+void TEdit::DeleteBackward(bool word) {
   if (!UserCanEdit()) return;
   if (!m_buffer.HasSelection()) {
     const int caret = m_buffer.Caret();
     if (caret == 0) return;
-    m_buffer.Select(caret - 1, caret);
+    m_buffer.Select(word ? m_buffer.PrevWordStart(caret) : caret - 1, caret);
   }
   ReplaceSelection({});
 }
 
-void TEdit::DeleteForward(bool toEnd) {
+void TEdit::DeleteForward(bool word) {
   if (!UserCanEdit()) return;
   if (!m_buffer.HasSelection()) {
     const int caret = m_buffer.Caret();
     if (caret == m_buffer.Length()) return;
-    m_buffer.Select(caret, toEnd ? m_buffer.Length() : caret + 1);
+    m_buffer.Select(caret, word ? m_buffer.NextWordStart(caret) : caret + 1);
   }
   ReplaceSelection({});
 }
@@ -242,6 +243,11 @@ void TEdit::PasteLine(std::u32string_view text, bool filtered) {
   ReplaceSelection(line);
 }
 
+void TEdit::DeleteSelection() {
+  if (!UserCanEdit() || !m_buffer.HasSelection()) return;
+  ReplaceSelection({});
+}
+
 void TEdit::UndoLast() {
   if (!UserCanEdit()) return;
   if (m_buffer.Undo()) {
@@ -282,16 +288,27 @@ void TEdit::KeyDown(Key& key, TShiftState shift) {
     case Key::Home: MoveCaret(0, extend); break;
     case Key::End: MoveCaret(m_buffer.Length(), extend); break;
     case Key::Delete:
-      // Shift+Delete cuts; Ctrl+Delete deletes to the end of the line.
+      // Shift+Delete cuts; Ctrl+Delete deletes to the start of the next word.
       if (extend && !ctrl) {
         CutToClipboard();
       } else {
         DeleteForward(ctrl);
       }
       break;
+    case Key::Backspace:
+      // Backspace alone comes as its character; with Ctrl it deletes back to
+      // the word's start (its character, DEL, then types nothing).
+      if (!ctrl) return;
+      DeleteBackward(true);
+      break;
     case Key::Insert:
       if (ctrl && !extend) CopyToClipboard();
       if (extend && !ctrl) PasteFromClipboard();
+      break;
+    case Key::Apps: OpenContextMenu(std::nullopt); break;
+    case Key::F10:
+      if (!extend || ctrl) return;
+      OpenContextMenu(std::nullopt);  // Shift+F10
       break;
     default: return;
   }
@@ -306,7 +323,7 @@ void TEdit::KeyPress(char32_t& ch) {
       OfferPrimary();
       return;
     case CtrlChar('C'): CopyToClipboard(); return;
-    case U'\b': DeleteBackward(); return;  // Backspace
+    case U'\b': DeleteBackward(false); return;  // Backspace
     case CtrlChar('V'): PasteFromClipboard(); return;
     case CtrlChar('X'): CutToClipboard(); return;
     case CtrlChar('Z'): UndoLast(); return;
@@ -324,7 +341,12 @@ CursorShape TEdit::CursorAt(int /*x*/, int /*y*/) const {
 void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft) {
     NoteInput();
-    if (shift.Contains(ssDouble)) {
+    if (shift.Contains(ssTriple)) {
+      m_buffer.Select(0, m_buffer.Length());
+      m_selecting = false;
+      OfferPrimary();
+      SelectionChanged();
+    } else if (shift.Contains(ssDouble)) {
       // The word under the pointer: the character it is on, not the nearest boundary.
       const auto [first, last] = m_buffer.WordAt(Line().CharAt(LineX(x)));
       m_buffer.Select(first, last);
@@ -338,6 +360,9 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   } else if (button == mbMiddle) {
     NoteInput();
     PastePrimaryAt(x);
+  } else if (button == mbRight) {
+    NoteInput();
+    OpenContextMenu(TPoint{x, y});
   }
   TWinControl::MouseDown(button, shift, x, y);
 }

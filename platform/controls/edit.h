@@ -12,16 +12,28 @@
 //   caret where the click or the last visit left it.
 // - Color (clWindow by default) fills the background, behind the text too;
 //   the text keeps clWindowText whatever the Color.
+// - A double click selects the word under the pointer, a triple click the
+//   whole text.
+// - Ctrl+Backspace deletes back to the start of the word before the caret,
+//   Ctrl+Delete on to the start of the next word (what Ctrl+Shift+Left and
+//   Ctrl+Shift+Right would select); with a selection both delete it.
 // - What the user selects (with the mouse, Shift and the arrows, a double
-//   click or Ctrl+A) becomes the desktop's primary selection; a selection
-//   the program makes (all the text on focus by Tab) does not. A middle
-//   click pastes the primary selection where it lands, selecting nothing.
+//   or triple click or Ctrl+A) becomes the desktop's primary selection; a
+//   selection the program makes (all the text on focus by Tab) does not. A
+//   middle click pastes the primary selection where it lands, selecting
+//   nothing.
+// - A right click, the Menu key or Shift+F10 opens a context menu of Undo,
+//   Cut, Copy, Paste, Delete and Select All, each enabled where it can act;
+//   its entries do what their keys do (Paste what Ctrl+V does). A right
+//   click focuses the box and keeps its selection.
 // - Backspace is handled as the character 8, the clipboard and undo keys as
 //   the characters Ctrl+A/C/V/X/Z type (1, 3, 22, 24, 26); the other keys
-//   (arrows, Home, End, Delete, Insert) on the key press.
+//   (arrows, Home, End, Delete, Insert, Ctrl+Backspace, the Menu key) on
+//   the key press.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +115,10 @@ class TEdit : public TWinControl {
 
   // Edits by the user; each raises OnChange when the text changed.
   void ReplaceSelection(std::u32string_view with, bool typing = false);
-  void DeleteBackward();
-  void DeleteForward(bool toEnd);
+  // One character, or with `word` to the word's start before the caret or
+  // the next word's start after it; with a selection, the selection.
+  void DeleteBackward(bool word);
+  void DeleteForward(bool word);
   void CopyToClipboard() const;
   void CutToClipboard();
   void PasteFromClipboard();
@@ -116,7 +130,11 @@ class TEdit : public TWinControl {
   // The user's selection becomes the primary selection.
   void OfferPrimary() const;
   void UndoLast();
+  void DeleteSelection();
   void MoveCaret(int to, bool extend);
+  // The context menu at the pointer's point in the control, or for the
+  // keyboard below the caret (edit_menu.cpp).
+  void OpenContextMenu(std::optional<TPoint> pointer);
 
   // After any change of the text or the caret: scroll, repaint, notify.
   void TextChanged();

@@ -13,7 +13,17 @@
 
 namespace mp {
 
-enum class AccessibleRole { Application, Frame, PushButton, SpinButton, ScrollBar, Text, Image };
+enum class AccessibleRole {
+  Application,
+  Frame,
+  PushButton,
+  SpinButton,
+  ScrollBar,
+  Text,
+  Image,
+  PopupMenu,
+  MenuItem,
+};
 
 // Bits of AccessibleNode::States.
 enum AccessibleState : unsigned {

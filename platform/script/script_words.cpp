@@ -11,24 +11,13 @@ struct NamedKey {
   Key key;
 };
 
-constexpr std::array<NamedKey, 18> kNamedKeys{{
-    {"Tab", Key::Tab},
-    {"Enter", Key::Enter},
-    {"Escape", Key::Escape},
-    {"Space", Key::Space},
-    {"Backspace", Key::Backspace},
-    {"Delete", Key::Delete},
-    {"Insert", Key::Insert},
-    {"Home", Key::Home},
-    {"End", Key::End},
-    {"Left", Key::Left},
-    {"Right", Key::Right},
-    {"Up", Key::Up},
-    {"Down", Key::Down},
-    {"PageUp", Key::PageUp},
-    {"PageDown", Key::PageDown},
-    {"shift", Key::Shift},
-    {"ctrl", Key::Ctrl},
+constexpr std::array<NamedKey, 19> kNamedKeys{{
+    {"Tab", Key::Tab},       {"Enter", Key::Enter},         {"Escape", Key::Escape},
+    {"Space", Key::Space},   {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
+    {"Insert", Key::Insert}, {"Home", Key::Home},           {"End", Key::End},
+    {"Left", Key::Left},     {"Right", Key::Right},         {"Up", Key::Up},
+    {"Down", Key::Down},     {"PageUp", Key::PageUp},       {"PageDown", Key::PageDown},
+    {"Menu", Key::Apps},     {"shift", Key::Shift},         {"ctrl", Key::Ctrl},
     {"alt", Key::Alt},
 }};
 

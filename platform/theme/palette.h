@@ -44,4 +44,10 @@ constexpr TColor kSpinButtonHot = RGB(229, 241, 251);
 constexpr TColor kSpinButtonPressed = RGB(204, 228, 247);
 constexpr TColor kSpinGlyph = RGB(96, 96, 96);
 
+// Popup menus: a light face in a grey border; the highlighted entry takes
+// the system's highlight colours.
+constexpr TColor kMenuFace = RGB(249, 249, 249);
+constexpr TColor kMenuBorder = RGB(160, 160, 160);
+constexpr TColor kMenuSeparator = RGB(215, 215, 215);
+
 }  // namespace mp::theme

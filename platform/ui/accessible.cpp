@@ -87,6 +87,12 @@ AccessibleNode* TFormAccessible::ParentNode() const {
   return app != nullptr ? &app->Accessible() : nullptr;
 }
 
+std::vector<AccessibleNode*> TFormAccessible::Children() const {
+  std::vector<AccessibleNode*> children = TControlAccessible::Children();
+  if (PopupMenu* menu = m_form.Popup()) children.push_back(&menu->Accessible());
+  return children;
+}
+
 TRect TFormAccessible::ClientExtents() const {
   return {0, 0, m_form.ClientSize().Width, m_form.ClientSize().Height};
 }

@@ -48,6 +48,8 @@ class TFormAccessible : public TControlAccessible {
   [[nodiscard]] AccessibleRole Role() const override { return AccessibleRole::Frame; }
   [[nodiscard]] unsigned States() const override;
   [[nodiscard]] AccessibleNode* ParentNode() const override;
+  // The controls, then the menu popped up over them while one is open.
+  [[nodiscard]] std::vector<AccessibleNode*> Children() const override;
   [[nodiscard]] TRect ClientExtents() const override;
 
  protected:

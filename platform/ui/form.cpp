@@ -100,6 +100,7 @@ void TForm::GeometryChanged() {
   if (!(outer == BoundsRect()))
     TControl::SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
   if (!(g.client == m_clientSize)) {
+    ClosePopup();  // laid out for the old size
     m_clientSize = g.client;
     const std::size_t pixels = static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
                                static_cast<std::size_t>(std::max(0, m_clientSize.Height));
@@ -186,6 +187,7 @@ void TForm::Paint(Painter& painter) {
     c->Paint(sub);
   }
   m_scrollBars->Paint(painter);
+  if (m_popup != nullptr) m_popup->Paint(painter);
 }
 
 void TForm::PaintInvalid() {

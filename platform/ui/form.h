@@ -13,6 +13,7 @@
 
 #include "platform/graphics/font.h"
 #include "platform/host/host.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/published.h"
 #include "platform/ui/win_control.h"
 
@@ -70,6 +71,16 @@ class TForm : public TWinControl {
   // Input from the loop.
   void HandleEvent(const HostEvent& event);
 
+  // A menu popped up inside the window for `owner` (an edit box's context
+  // menu), its top-left at `at` in client coordinates where it fits there.
+  // While it is open it takes the mouse and the keyboard; choosing an entry,
+  // Escape, a press outside it, a move of the focus, the owner's removal, a
+  // new client size or the window's deactivation close it. Opened by the keyboard, its first
+  // enabled entry is highlighted.
+  void OpenPopup(TControl& owner, std::vector<MenuEntry> entries, TPoint at, bool byKeyboard);
+  void ClosePopup();
+  [[nodiscard]] PopupMenu* Popup() const { return m_popup.get(); }
+
   // Painting: rectangles in client coordinates.
   void InvalidateClient(const TRect& rect);
   void InvalidateAll();  // the whole client area
@@ -109,6 +120,12 @@ class TForm : public TWinControl {
   void HandleKeyDown(const HostEvent& e);
   void HandleKeyUp(const HostEvent& e);
   void HandleText(const HostEvent& e);
+  // Input while a menu is open; false for what the window handles as ever.
+  bool HandlePopupEvent(const HostEvent& e);
+  void HandlePopupKey(Key key, unsigned mods);
+  [[nodiscard]] bool TextOfPopupKey(const HostEvent& e);
+  void ChoosePopupEntry(int index);
+  void CancelCapture();
   void Activate();
   void Deactivate();
   void GeometryChanged();
@@ -151,10 +168,16 @@ class TForm : public TWinControl {
     TMouseButton button = mbLeft;
     std::int64_t timeMs = 0;
     TPoint where;
-    bool valid = false;
+    int clicks = 0;  // 1 for a single press, 2 for a double click's second
   } m_lastPress;
 
   std::unique_ptr<FormScrollBars> m_scrollBars;
+
+  std::unique_ptr<PopupMenu> m_popup;
+  TControl* m_popupOwner = nullptr;
+  bool m_popupPressed = false;  // a release now chooses what it is over
+  bool m_popupHeld = false;     // the press that opened the menu is still held
+  bool m_popupKeyDown = false;  // the last key pressed went to the menu
 };
 
 }  // namespace mp

@@ -14,6 +14,7 @@ void TForm::FocusControl(TWinControl* control, FocusReason reason) {
   }
   TWinControl* old = m_focused;
   if (old == control) return;
+  if (m_popupOwner != nullptr && m_popupOwner != control) ClosePopup();
   m_focused = control;
   if (old != nullptr) old->FocusChanged(false, reason);
   if (old != nullptr) old->Announce(AccessibleEvent::Type::FocusLost);
@@ -81,6 +82,7 @@ void TForm::SetHovered(TControl* control) {
 }
 
 void TForm::ControlRemoved(TControl* control) {
+  if (m_popupOwner == control) ClosePopup();
   // No leave is sent: a control being destroyed is no longer its own class.
   if (m_hovered == control) {
     control->m_hovered = false;

@@ -12,8 +12,8 @@ namespace mp {
 
 namespace {
 
-// Double clicks: the second press of the same button within this time and
-// at most this far from the first on each axis.
+// Double and triple clicks: the next press of the same button within this
+// time and at most this far from the last on each axis.
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
@@ -54,6 +54,11 @@ int ClampedDifference(int a, int b) {
 }  // namespace
 
 void TForm::HandleEvent(const HostEvent& e) {
+  if (m_popup != nullptr && HandlePopupEvent(e)) {
+    UpdatePointer();
+    return;
+  }
+  if (TextOfPopupKey(e)) return;
   switch (e.type) {
     case HostEvent::Type::MouseMove: HandleMouseMove(e); break;
     case HostEvent::Type::MouseDown: HandleMouseDown(e); break;
@@ -91,7 +96,7 @@ void TForm::HandleEvent(const HostEvent& e) {
 void TForm::UpdatePointer() {
   CursorShape shape = CursorShape::Arrow;
   const TControl* over = m_capture;
-  if (over == nullptr && m_pointer) over = ControlAt(*m_pointer);
+  if (over == nullptr && m_pointer && m_popup == nullptr) over = ControlAt(*m_pointer);
   if (over != nullptr && over != this && m_pointer) {
     const TPoint rel = ToControl(*over, *m_pointer);
     shape = over->CursorAt(rel.X, rel.Y);
@@ -152,14 +157,17 @@ void TForm::HandleMouseDown(const HostEvent& e) {
   const TPoint p{e.x, e.y};
   m_pointer = p;
   const std::int64_t now = m_host != nullptr ? m_host->NowMs() : 0;
-  const bool isDouble = m_lastPress.valid && m_lastPress.button == e.button &&
-                        now - m_lastPress.timeMs <= kDoubleClickMs &&
-                        Near(p.X, m_lastPress.where.X) && Near(p.Y, m_lastPress.where.Y);
-  // A double click's second press starts no new one.
-  m_lastPress = isDouble ? LastPress{} : LastPress{e.button, now, p, true};
+  // A press close to the last one in time and place counts on from it: the
+  // second is a double click, the third a triple click, which starts no new one.
+  const bool follows = m_lastPress.clicks > 0 && m_lastPress.button == e.button &&
+                       now - m_lastPress.timeMs <= kDoubleClickMs &&
+                       Near(p.X, m_lastPress.where.X) && Near(p.Y, m_lastPress.where.Y);
+  const int clicks = follows ? m_lastPress.clicks + 1 : 1;
+  m_lastPress = clicks >= 3 ? LastPress{} : LastPress{e.button, now, p, clicks};
   m_buttons |= ButtonFlag(e.button);
   TShiftState shift = ShiftFor(e.mods);
-  if (isDouble) shift << ssDouble;
+  if (clicks == 2) shift << ssDouble;
+  if (clicks == 3) shift << ssTriple;
 
   if (m_capture != nullptr) {
     if (m_capture != this) {
@@ -243,7 +251,7 @@ void TForm::HandleWheel(const HostEvent& e) {
   const auto offer = [&](int dx, int dy) {
     if (dx == 0 && dy == 0) return;
     if (target != nullptr && target->MouseWheel(shift, dx, dy)) return;
-    m_scrollBars->Wheel(dx, dy, shift.Contains(ssShift));
+    m_scrollBars->Wheel(p, dx, dy, shift.Contains(ssShift));
   };
   offer(0, std::clamp(e.wheelY, -kMaxWheelNotches, kMaxWheelNotches));
   offer(std::clamp(e.wheelX, -kMaxWheelNotches, kMaxWheelNotches), 0);

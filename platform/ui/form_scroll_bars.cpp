@@ -127,10 +127,11 @@ void FormScrollBars::MouseUp(TPoint p) {
   }
 }
 
-void FormScrollBars::Wheel(int dx, int dy, bool shift) {
-  // A notch away from the user scrolls back (up, or left with Shift); a
+void FormScrollBars::Wheel(TPoint client, int dx, int dy, bool shift) {
+  // A notch away from the user scrolls back (up, or left with Shift or over
+  // the horizontal bar, as a horizontal scroll bar control does); a
   // horizontal wheel to the right scrolls right.
-  const bool horz = dx != 0 || shift;
+  const bool horz = dx != 0 || shift || BarRect(Axis::Horz).Contains(client);
   const long long notches = dx != 0 ? dx : -static_cast<long long>(dy);
   if (!(horz ? m_horz : m_vert)) return;
   const Axis axis = horz ? Axis::Horz : Axis::Vert;

@@ -51,10 +51,10 @@ class FormScrollBars {
   void MouseDown(TPoint client);
   void MouseMove(TPoint client);
   void MouseUp(TPoint client);
-  // The wheel turned by whole notches outside any control that takes it:
-  // three line steps a notch, vertically, or horizontally for a horizontal
-  // wheel and with Shift held.
-  void Wheel(int dx, int dy, bool shift);
+  // The wheel turned by whole notches at `client`, outside any control that
+  // takes it: three line steps a notch, vertically, or horizontally for a
+  // horizontal wheel, with Shift held and over the horizontal bar.
+  void Wheel(TPoint client, int dx, int dy, bool shift);
   // The pointer left the window: no part looks hot.
   void MouseLeave();
   // The press ends without a release (the capture is gone).

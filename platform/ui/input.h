@@ -1,6 +1,6 @@
 // The shift state the window gives its controls with mouse events: the
 // modifier keys held (the seam's own bits), the buttons held and whether the
-// press is a double click.
+// press is a double or a triple click.
 #pragma once
 
 #include "platform/host/input.h"
@@ -15,6 +15,7 @@ enum TShiftStateFlag : unsigned {
   ssRight = 1U << 4U,
   ssMiddle = 1U << 5U,
   ssDouble = 1U << 6U,
+  ssTriple = 1U << 7U,
 };
 
 class TShiftState {

@@ -254,6 +254,56 @@ TEST_F(ProgramAccessibility, EventsComeInTheOrderAListenerExpects) {
   EXPECT_TRUE(bridge.detached);
 }
 
+// An edit box's context menu on the tree: a popup menu, last child of the
+// window, whose items carry the entries' names and whether they can act; the
+// highlighted item is told as focused, an item's action chooses it, and the
+// menu's going is told before the focus comes back to the box and the entry
+// acts.
+TEST_F(ProgramAccessibility, TheContextMenuIsAPopupMenuOfItems) {
+  TEdit& edit = *Form1->Edit2;
+  edit.SetFocus();
+  drive->Type("12");
+  bridge.heard.clear();
+  drive->KeyTap(Key::Apps);
+  AccessibleNode& frame = *host.AccessibleRoot()->Children()[0];
+  const std::vector<AccessibleNode*> children = frame.Children();
+  ASSERT_EQ(children.size(), 11U);  // the ten controls, then the menu
+  AccessibleNode& menu = *children.back();
+  EXPECT_EQ(menu.Role(), AccessibleRole::PopupMenu);
+  EXPECT_EQ(menu.ParentNode(), &frame);
+  struct Item {
+    std::string name;
+    bool enabled;
+  };
+  const std::vector<Item> want = {{"Undo", true},   {"Cut", false},    {"Copy", false},
+                                  {"Paste", false}, {"Delete", false}, {"Select All", true}};
+  const std::vector<AccessibleNode*> items = menu.Children();
+  ASSERT_EQ(items.size(), want.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->Role(), AccessibleRole::MenuItem);
+    EXPECT_EQ(items[i]->Name(), want[i].name);
+    EXPECT_EQ((items[i]->States() & kStateSensitive) != 0, want[i].enabled) << want[i].name;
+    EXPECT_EQ(items[i]->ParentNode(), &menu);
+    EXPECT_FALSE(items[i]->ClientExtents().Intersect(menu.ClientExtents()).IsEmpty());
+  }
+  EXPECT_NE(items[0]->States() & kStateFocused, 0U);  // opened by the keyboard
+  drive->KeyTap(Key::Down);
+  EXPECT_EQ(bridge.heard,
+            (std::vector<std::string>{"focus Undo", "blur Undo", "focus Select All"}));
+
+  // A disabled item's action does nothing; an enabled one's chooses it.
+  bridge.heard.clear();
+  EXPECT_FALSE(items[1]->DoAction(0));
+  EXPECT_TRUE(items[5]->DoAction(0));
+  EXPECT_EQ(edit.SelLength(), 2);
+  EXPECT_EQ(frame.Children().size(), 10U);
+  const std::vector<std::string> chosen = {
+      "removed Undo",  "removed Cut",     "removed Copy",
+      "removed Paste", "removed Delete",  "removed Select All",
+      "removed ",      "focus Red value", "selection Red value"};
+  EXPECT_EQ(bridge.heard, chosen);
+}
+
 TEST_F(ProgramAccessibility, EveryCaretMoveAndSelectionChangeIsTold) {
   Form1->Edit3->SetText("hello world");
   Form1->Edit3->SetFocus();  // selects all of it

@@ -133,12 +133,11 @@ TEST(Edit, EditingSequences) {
       {"backspace deletes the selection", "abc", 0, 3, {K(Key::Backspace)}, "", 0, 0, 1},
       {"delete at the end", "abc", 3, 0, {K(Key::Delete)}, "abc", 3, 0, 0},
       {"delete at the start", "abc", 0, 0, {K(Key::Delete)}, "bc", 0, 0, 1},
-      {"ctrl+delete deletes to the end", "abcdef", 2, 0, {K(Key::Delete, kModCtrl)}, "ab", 2, 0, 1},
       {"control characters type nothing",
        "abc",
        3,
        0,
-       {K(Key::Enter), K(Key::Escape), K(Key::Backspace, kModCtrl), T("\t\x02\x7F")},
+       {K(Key::Enter), K(Key::Escape), T("\t\x02\x7F")},
        "abc",
        3,
        0,
@@ -267,6 +266,57 @@ TEST(Edit, EditingSequences) {
     EXPECT_EQ(fx.edit->SelStart(), c.wantStart);
     EXPECT_EQ(fx.edit->SelLength(), c.wantLength);
     EXPECT_EQ(fx.changes, c.wantChanges);
+  }
+}
+
+// Ctrl+Backspace deletes what Ctrl+Shift+Left would select, Ctrl+Delete
+// what Ctrl+Shift+Right would; a selection goes as Backspace and Delete take it.
+TEST(Edit, WordDeletion) {
+  struct Case {
+    const char* what;
+    Key key;
+    int caret;
+    std::string wantText;
+    int wantCaret;
+  };
+  // Every case starts from this text with the caret where it says.
+  const std::string text = "one two  three";
+  const std::vector<Case> cases = {
+      {"ctrl+backspace at the end of a word", Key::Backspace, 7, "one   three", 4},
+      {"ctrl+backspace inside a word", Key::Backspace, 6, "one o  three", 4},
+      {"ctrl+backspace after spaces takes the word before them", Key::Backspace, 9, "one three", 4},
+      {"ctrl+backspace at the end", Key::Backspace, 14, "one two  ", 9},
+      {"ctrl+backspace in the first word", Key::Backspace, 2, "e two  three", 0},
+      {"ctrl+backspace at the start", Key::Backspace, 0, text, 0},
+      {"ctrl+delete at a word's start", Key::Delete, 4, "one three", 4},
+      {"ctrl+delete inside a word", Key::Delete, 5, "one tthree", 5},
+      {"ctrl+delete before spaces", Key::Delete, 7, "one twothree", 7},
+      {"ctrl+delete in the last word", Key::Delete, 11, "one two  th", 11},
+      {"ctrl+delete at the end", Key::Delete, 14, text, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFixture fx(text);
+    fx.Select(c.caret, 0);
+    Apply(fx.f, {K(c.key, kModCtrl)});
+    EXPECT_EQ(fx.edit->Text(), c.wantText);
+    EXPECT_EQ(fx.edit->SelStart(), c.wantCaret);
+    EXPECT_EQ(fx.edit->SelLength(), 0);
+    EXPECT_EQ(fx.changes, c.wantText == text ? 0 : 1);
+    // One step of undo brings what went back, selected.
+    fx.f.drive.KeyTap(KeyFromCode('Z'), kModCtrl);
+    EXPECT_EQ(fx.edit->Text(), text);
+    EXPECT_EQ(fx.edit->SelStart(), c.wantCaret);
+    EXPECT_EQ(fx.edit->SelLength(), static_cast<int>(text.size() - c.wantText.size()));
+  }
+
+  // With a selection both delete just the selection, whichever way it runs.
+  for (const Key key : {Key::Backspace, Key::Delete}) {
+    EditFixture fx(text);
+    fx.Select(9, -4);  // "wo  ", the caret at its start
+    Apply(fx.f, {K(key, kModCtrl)});
+    EXPECT_EQ(fx.edit->Text(), "one tthree");
+    EXPECT_EQ(fx.edit->SelStart(), 5);
   }
 }
 
@@ -508,6 +558,45 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   fx.f.drive.Release(mbLeft);
   EXPECT_EQ(fx.edit->SelStart(), 8);
   EXPECT_EQ(fx.edit->SelLength(), 5);
+}
+
+// A third press within the double click's time and square of the second
+// selects the whole text; one later or further off is a press of its own.
+TEST(Edit, TripleClickSelectsTheWholeText) {
+  struct Case {
+    const char* what;
+    int waitMs;  // before the third press
+    int dx;      // how far the third press lands from the first two
+    int wantStart;
+    int wantLength;
+  };
+  const std::vector<Case> cases = {
+      {"at once", 0, 0, 0, 13},
+      {"at the end of the time, at the edge of the square", 500, 2, 0, 13},
+      {"too late: a click placing the caret", 501, 0, 5, 0},
+      {"too far: a click placing the caret", 0, 3, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFixture fx("one two three");
+    fx.f.host.SetClipboardText(Selection::Primary, "elsewhere");
+    const int x = fx.XOf(5);
+    fx.Click(x, 10);
+    fx.Click(x, 10);
+    ASSERT_EQ(fx.edit->SelLength(), 3);  // the double click's word
+    fx.f.drive.Wait(c.waitMs);
+    fx.Click(x + c.dx, 10);
+    EXPECT_EQ(fx.edit->SelStart(), c.wantStart);
+    EXPECT_EQ(fx.edit->SelLength(), c.wantLength);
+    EXPECT_EQ(fx.f.host.ClipboardText(Selection::Primary),
+              c.wantLength == 13 ? "one two three" : "two");
+  }
+
+  // A fourth press starts anew: it places the caret.
+  EditFixture fx("one two three");
+  for (int i = 0; i < 4; ++i) fx.Click(fx.XOf(5), 10);
+  EXPECT_EQ(fx.edit->SelStart(), 5);
+  EXPECT_EQ(fx.edit->SelLength(), 0);
 }
 
 // What the user selects becomes the primary selection, by each way there is

@@ -336,6 +336,9 @@ TEST(SpinEdit, EditorDisabledKeepsTheTextButNotTheArrows) {
   s.spin->SetEditorEnabled(false);
   s.f.drive.Type("5");
   s.f.drive.KeyTap(Key::Delete);
+  s.f.drive.KeyTap(Key::Delete, kModCtrl);
+  s.f.drive.KeyTap(Key::End);
+  s.f.drive.KeyTap(Key::Backspace, kModCtrl);
   s.f.host.SetClipboardText("9");
   s.f.drive.KeyTap(KeyFromCode('V'), kModCtrl);
   EXPECT_EQ(s.spin->Text(), "0");

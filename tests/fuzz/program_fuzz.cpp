@@ -103,7 +103,7 @@ constexpr std::array kKeys{
     Key::M,        Key::N,     Key::O,      Key::P,     Key::Q,         Key::R,      Key::S,
     Key::T,        Key::U,     Key::V,      Key::W,     Key::X,         Key::Y,      Key::Z,
     Key::D0,       Key::D1,    Key::D2,     Key::D3,    Key::D4,        Key::D5,     Key::D6,
-    Key::D7,       Key::D8,    Key::D9,
+    Key::D7,       Key::D8,    Key::D9,     Key::Apps,
 };
 
 // The bits of the set-up byte that are read.

@@ -218,6 +218,23 @@ class Session:
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), "openbox to manage the screen")
 
+    def start_icewm(self):
+        """Starts icewm, a window manager whose taskbar takes a strip of the
+        screen, with its stock settings (none of the user's)."""
+        config = os.path.join(self.tmp, "icewm")
+        os.makedirs(config, exist_ok=True)
+        self.spawn(["icewm"], "icewm", env=dict(self.env, ICEWM_PRIVCFG=config))
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), "icewm to manage the screen")
+
+    def work_area(self):
+        """The desktop's work area (_NET_WORKAREA): left, top, width, height."""
+        found = re.search(r"= (-?\d+), (-?\d+), (\d+), (\d+)",
+                          self.run(["xprop", "-root", "_NET_WORKAREA"], check=False))
+        if found is None:
+            return (0, 0) + self.screen
+        return tuple(int(g) for g in found.groups())
+
     def _log(self, name):
         return os.path.join(self.tmp, name + ".log")
 

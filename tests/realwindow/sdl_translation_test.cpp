@@ -283,7 +283,7 @@ TEST(WindowFrame, ClientIsOuterLessFrame) {
   EXPECT_FALSE(huge.IsEmpty());
 }
 
-TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
+TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOntoAndFitted) {
   const TRect designed = TRect::FromSize(192, 140, 870, 640);
   struct Case {
     const char* what = "";
@@ -297,8 +297,11 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
        TRect::FromSize(192, 128, 870, 640)},
       {"below a panel on the left and top", TRect::FromSize(300, 200, 1620, 880),
        TRect::FromSize(300, 200, 870, 640)},
-      {"larger than the work area: its corner on it", TRect::FromSize(10, 20, 800, 600),
-       TRect::FromSize(10, 20, 870, 640)},
+      {"larger than the work area: as large as it", TRect::FromSize(10, 20, 800, 600),
+       TRect::FromSize(10, 20, 800, 600)},
+      {"wider only: as wide, up just enough", TRect::FromSize(0, 0, 800, 768),
+       TRect::FromSize(0, 128, 800, 640)},
+      {"a work area of one pixel", TRect::FromSize(5, 5, 1, 1), TRect::FromSize(5, 5, 1, 1)},
       {"a second screen on the left", TRect::FromSize(-1280, 0, 1280, 1024),
        TRect::FromSize(-870, 140, 870, 640)},
       {"no work area known", TRect{}, designed},
@@ -308,7 +311,7 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOnto) {
   }
   // Nothing a definition stores overflows.
   const TRect huge{-2147483647, -2147483647, 2147483647, 2147483647};
-  EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)).Left, 0);
+  EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)), TRect::FromSize(0, 0, 800, 600));
 }
 
 TEST(X11Desktop, ResolutionValues) {

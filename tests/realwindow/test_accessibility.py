@@ -159,6 +159,39 @@ class Accessibility(AccessibilityBus):
                                        ("object:state-changed:focused", "Red", 1)])
         self.assertTrue(red.getState().contains(pyatspi.STATE_FOCUSED))
 
+    def test_the_context_menu_is_a_popup_menu(self):
+        """An edit box's context menu: a popup menu after the controls, its
+        items named and sensitive where they can act, the highlighted one
+        focused, an item's action choosing it."""
+        import pyatspi
+        s = self.session()
+        s.start_program(self.mixpaint)
+        s.own_clipboard("57")
+        frame = self.find_app(s)[0]
+        events = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: events.append((e.source.name, e.detail1)), "object:state-changed:focused")
+        x, y = s.to_screen(550, 330)
+        s.xdotool("mousemove", str(x), str(y), "click", "3")
+        harness.wait_until(lambda: frame.childCount == 11, "the menu on the tree")
+        menu = frame[10]
+        self.assertEqual(menu.getRole(), pyatspi.ROLE_POPUP_MENU)
+        items = [(i.getRole(), i.name, i.getState().contains(pyatspi.STATE_SENSITIVE))
+                 for i in menu]
+        item = pyatspi.ROLE_MENU_ITEM
+        self.assertEqual(items, [(item, "Undo", False), (item, "Cut", False),
+                                 (item, "Copy", False), (item, "Paste", True),
+                                 (item, "Delete", False), (item, "Select All", False)])
+        mx, my, mw, mh = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((mx, my), (x, y))
+        s.xdotool("key", "Down")
+        self.pump_until(lambda: ("Paste", 1) in events, "the highlighted item's focus")
+        menu[3].queryAction().doAction(0)
+        red_value = frame[7]
+        self.pump_until(lambda: red_value.queryText().getText(0, -1) == "57",
+                        "the clipboard's text pasted into the red readout")
+        harness.wait_until(lambda: frame.childCount == 10, "the menu gone from the tree")
+
     def test_set_text_contents_answers_whether_it_took(self):
         """SetTextContents answers whether the text is now the one asked for:
         the spin field refuses letters and takes digits."""

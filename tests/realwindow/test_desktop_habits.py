@@ -1,6 +1,6 @@
 """The habits of an X desktop in a real window: the pointer's I-beam over
-text (read back through XFixes) and the primary selection in both
-directions with another X client (xclip)."""
+text (read back through XFixes), the primary selection in both directions
+with another X client (xclip), and an edit box's context menu."""
 
 import harness
 
@@ -50,6 +50,41 @@ class DesktopHabits(harness.RealWindowTest):
         s.wait_client_matches(self.replay.picture(script + "\nkey ctrl+A\nmove 20 20\nkey Tab 7"),
                               "the focus moved on by Tab")
         self.assertEqual(s.clipboard("primary"), text)
+
+    def test_the_context_menu_acts_and_looks_as_on_the_headless_host(self):
+        s = self.session()
+        s.start_program(self.mixpaint)
+        s.own_clipboard("57")
+        # Edit2's menu opens below and right of the pointer: Undo at y 344,
+        # Paste at 414, Select All at 463 (tests/behaviour/context_menu.replay).
+        steps = [
+            ("click right 550 330", "3", (550, 330), "the menu open with Paste enabled"),
+            ("click left 600 414", "1", (600, 414), "the clipboard's text pasted"),
+            ("click right 550 330", "3", (550, 330), "the menu open again"),
+            ("click left 600 463", "1", (600, 463), "all the text selected"),
+            ("click right 550 330", "3", (550, 330), "the menu with Undo"),
+            ("click left 600 344", "1", (600, 344), "the paste undone"),
+        ]
+        script = "clipboard 57"
+        for line, button, (x, y), what in steps:
+            sx, sy = s.to_screen(x, y)
+            s.xdotool("mousemove", str(sx), str(sy), "click", button)
+            script += "\n" + line
+            s.wait_client_matches(self.replay.picture(script), what)
+            if what == "the clipboard's text pasted":
+                self.assertIn('Edit2.Text="57"', self.replay.run(script + "\ndump\n"))
+            if what == "all the text selected":
+                # Select All is the user's selection: it becomes the primary one.
+                harness.wait_until(lambda: s.clipboard("primary") == "57",
+                                   "the selected text offered as the primary selection")
+        self.assertIn('Edit2.Text=""', self.replay.run(script + "\ndump\n"))
+        # The Menu key opens it below the caret with its first enabled entry
+        # highlighted; Escape closes it.
+        for key, line, what in (("Menu", "key Menu", "the menu opened by the Menu key"),
+                                ("Escape", "key Escape", "the menu closed by Escape")):
+            s.xdotool("key", key)
+            script += "\n" + line
+            s.wait_client_matches(self.replay.picture(script), what)
 
 
 if __name__ == "__main__":

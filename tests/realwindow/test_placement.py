@@ -82,20 +82,61 @@ class Placement(harness.RealWindowTest):
         left, top, width, height = harness.DESIGNED_OUTER
         fl, ft, fr, fb = harness.DEFAULT_FRAME
         cases = [
-            ("a 1366 x 768 laptop: up just enough", (1366, 768), (left, 768 - height)),
-            ("smaller than the window: its corner on the screen", (800, 600), (0, 0)),
+            ("a 1366 x 768 laptop: up just enough", (1366, 768), (left, 768 - height, width, height)),
+            ("smaller than the window: the screen's size", (800, 600), (0, 0, 800, 600)),
         ]
-        for what, screen, (want_left, want_top) in cases:
+        for what, screen, (want_left, want_top, want_width, want_height) in cases:
             with self.subTest(what):
                 s = self.session(screen=screen)
                 s.start_program(self.mixpaint)
-                # Moved, never resized.
                 harness.wait_until(
                     lambda: s.client_rect() == (want_left + fl, want_top + ft,
-                                                width - fl - fr, height - ft - fb),
+                                                want_width - fl - fr, want_height - ft - fb),
                     "the window at (%d, %d) on a %d x %d screen" % (
                         want_left, want_top, screen[0], screen[1]))
                 s.close()
+
+    def test_the_frame_stays_on_a_small_screen_under_a_window_manager(self):
+        """On 800 x 600 the window manager's whole frame lies on the work
+        area, so its caption's close button is there to click: openbox
+        draws a thin frame on the whole screen, icewm a thicker one above
+        its taskbar."""
+        starts = {"openbox": lambda: self.session(screen=(800, 600),
+                                                  openbox_config=harness.OPENBOX_PLAIN),
+                  "icewm": lambda: self.icewm_session((800, 600))}
+        ran = 0
+        for wm, start in starts.items():
+            if harness.missing_tools(wm):
+                continue
+            ran += 1
+            with self.subTest(wm):
+                s = start()
+                s.start_program(self.mixpaint)
+                fl, ft, fr, fb = s.frame_extents()
+                self.assertGreater(ft, 0)
+                wl, wt, ww, wh = s.work_area()
+
+                def frame_on_work_area():
+                    x, y, w, h = s.client_rect()
+                    frame = (x - fl, y - ft, w + fl + fr, h + ft + fb)
+                    on = (frame[0] >= wl and frame[1] >= wt and frame[0] + frame[2] <= wl + ww
+                          and frame[1] + frame[3] <= wt + wh)
+                    return frame if on else None
+                fx, fy, fw, _ = harness.wait_until(frame_on_work_area,
+                                                   "the frame on the work area under " + wm)
+                # The close button ends the caption on the right: a click
+                # there closes the window.
+                s.xdotool("mousemove", str(fx + fw - fr - ft // 2), str(fy + ft // 2),
+                          "click", "1")
+                self.assertEqual(s.wait_program_exit(), 0, s.program_output())
+                s.close()
+        if ran == 0:
+            self.skipTest("neither openbox nor icewm is installed")
+
+    def icewm_session(self, screen):
+        s = self.session(screen=screen)
+        s.start_icewm()
+        return s
 
     def startup_wm_class(self):
         path = os.path.join(os.environ["MIXPAINT_SOURCE_DIR"], "data", "org.mixpaint.mixpaint.desktop")

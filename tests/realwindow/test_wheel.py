@@ -1,6 +1,6 @@
 """The mouse wheel in a real window (the X server's wheel buttons): over the
 spin field, over a scroll bar, and scrolling the window itself at 144
-pixels per inch, each matching the headless replay of the same notches."""
+pixels per inch (horizontally over its horizontal bar), each matching the headless replay of the same notches."""
 
 import harness
 
@@ -34,6 +34,9 @@ class Wheel(harness.RealWindowTest):
         script = ["dpi 144"]
         self.step(s, script, 40, 40, DOWN, 2, "wheel 0 -2", "the window scrolled down")
         self.step(s, script, 40, 40, RIGHT, 1, "wheel 1 0", "the window scrolled right")
+        # Over the window's horizontal bar the wheel scrolls horizontally only.
+        self.step(s, script, 400, 588, DOWN, 2, "wheel 0 -2",
+                  "the window scrolled right over its horizontal bar")
 
 
 if __name__ == "__main__":

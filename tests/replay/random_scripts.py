@@ -10,7 +10,7 @@ import random
 import sys
 
 KEYS = ("Tab Enter Escape Space Backspace Delete Insert Home End Left Right Up Down "
-        "PageUp PageDown F1 F2 F5 F10 F12 A C V X Z 0 1 5 9").split()
+        "PageUp PageDown Menu F1 F2 F5 F10 F12 A C V X Z 0 1 5 9").split()
 MODIFIERS = ("shift", "ctrl", "alt")
 BUTTONS = ("left", "right", "middle")
 # Places that matter: the surface, the mixer, the spin field, the edges of

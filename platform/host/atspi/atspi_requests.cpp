@@ -38,6 +38,8 @@ RoleWords WordsOf(AccessibleRole role) {
     case AccessibleRole::ScrollBar: return {48, "scroll bar"};
     case AccessibleRole::Text: return {61, "text"};
     case AccessibleRole::Image: return {27, "image"};
+    case AccessibleRole::PopupMenu: return {41, "popup menu"};
+    case AccessibleRole::MenuItem: return {35, "menu item"};
   }
   return {0, "invalid"};
 }
@@ -324,7 +326,10 @@ bool AtspiRequests::Component(AccessibleNode& node, const std::string& member, D
     return in.Ok();
   }
   if (member == "GetLayer") {
-    dbus::AppendUint(out, node.Role() == AccessibleRole::Frame ? 7 : 3);  // window, widget
+    // window, popup or widget
+    const AccessibleRole role = node.Role();
+    const bool popup = role == AccessibleRole::PopupMenu || role == AccessibleRole::MenuItem;
+    dbus::AppendUint(out, role == AccessibleRole::Frame ? 7 : popup ? 5 : 3);
     return true;
   }
   if (member == "GetMDIZOrder") {
