@@ -66,18 +66,18 @@ using mp::fuzz::Require;
 // The keys a script names, numbered as the program target numbers them, and
 // after them some it cannot name (the recorder leaves those out).
 constexpr std::array kKeys{
-    Key::Tab,    Key::Enter,    Key::Escape,   Key::Space,       Key::Backspace, Key::Delete,
-    Key::Insert, Key::Home,     Key::End,      Key::Left,        Key::Right,     Key::Up,
-    Key::Down,   Key::PageUp,   Key::PageDown, Key::Shift,       Key::Ctrl,      Key::Alt,
-    Key::F1,     Key::F2,       Key::F3,       Key::F4,          Key::F5,        Key::F6,
-    Key::F7,     Key::F8,       Key::F9,       Key::F10,         Key::F11,       Key::F12,
-    Key::A,      Key::B,        Key::C,        Key::D,           Key::E,         Key::F,
-    Key::G,      Key::H,        Key::I,        Key::J,           Key::K,         Key::L,
-    Key::M,      Key::N,        Key::O,        Key::P,           Key::Q,         Key::R,
-    Key::S,      Key::T,        Key::U,        Key::V,           Key::W,         Key::X,
-    Key::Y,      Key::Z,        Key::D0,       Key::D1,          Key::D2,        Key::D3,
-    Key::D4,     Key::D5,       Key::D6,       Key::D7,          Key::D8,        Key::D9,
-    Key::Pause,  Key::CapsLock, Key::Clear,    Key::PrintScreen,
+    Key::Tab,    Key::Enter,  Key::Escape,   Key::Space, Key::Backspace,   Key::Delete,
+    Key::Insert, Key::Home,   Key::End,      Key::Left,  Key::Right,       Key::Up,
+    Key::Down,   Key::PageUp, Key::PageDown, Key::Shift, Key::Ctrl,        Key::Alt,
+    Key::F1,     Key::F2,     Key::F3,       Key::F4,    Key::F5,          Key::F6,
+    Key::F7,     Key::F8,     Key::F9,       Key::F10,   Key::F11,         Key::F12,
+    Key::A,      Key::B,      Key::C,        Key::D,     Key::E,           Key::F,
+    Key::G,      Key::H,      Key::I,        Key::J,     Key::K,           Key::L,
+    Key::M,      Key::N,      Key::O,        Key::P,     Key::Q,           Key::R,
+    Key::S,      Key::T,      Key::U,        Key::V,     Key::W,           Key::X,
+    Key::Y,      Key::Z,      Key::D0,       Key::D1,    Key::D2,          Key::D3,
+    Key::D4,     Key::D5,     Key::D6,       Key::D7,    Key::D8,          Key::D9,
+    Key::Apps,   Key::Pause,  Key::CapsLock, Key::Clear, Key::PrintScreen,
 };
 
 constexpr std::size_t kMaxText = 32;

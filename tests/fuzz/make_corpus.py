@@ -30,7 +30,7 @@ KEYS = (["Tab", "Enter", "Escape", "Space", "Backspace", "Delete", "Insert", "Ho
          "Left", "Right", "Up", "Down", "PageUp", "PageDown", "shift", "ctrl", "alt"]
         + ["F%d" % n for n in range(1, 13)]
         + [chr(c) for c in range(ord("A"), ord("Z") + 1)]
-        + [chr(c) for c in range(ord("0"), ord("9") + 1)])
+        + [chr(c) for c in range(ord("0"), ord("9") + 1)] + ["Apps"])
 MODS = {"shift": 1, "alt": 2, "ctrl": 4}
 BUTTONS = {"left": 0, "right": 1, "middle": 2}
 SHOW = {"none": 0, "normal": 1, "maximized": 2, "minnoactive": 3}
@@ -178,6 +178,9 @@ def events(script, ops=None):
             pieces.append(bytearray())
         pieces[-1] += data
     return [bytes([setup]) + bytes(piece[:MAX_PROGRAM_INPUT - 1]) for piece in pieces]
+
+
+CONTEXT_MENU = bytes.fromhex("0000917803000400080531322033340902373700917803010401009e940300040000917803010401009ea503000400074200070c00070c0007010007420007320000a05e0301040100212c03000026360400")
 
 
 # --- small inputs made here ----------------------------------------------------------
@@ -359,6 +362,9 @@ def main():
         inputs = events(text)
         for i, data in enumerate(inputs):
             program[name if len(inputs) == 1 else "%s_%d" % (name, i + 1)] = data
+    # Made by hand: the context menu opened by the right button and the
+    # Menu key, in Edit1 and the spin field, and its items chosen.
+    program["context_menu"] = CONTEXT_MENU
     write("program", program)
     recorded = {}
     for name, text in behaviour.items():
