@@ -30,7 +30,7 @@ KEYS = (["Tab", "Enter", "Escape", "Space", "Backspace", "Delete", "Insert", "Ho
          "Left", "Right", "Up", "Down", "PageUp", "PageDown", "shift", "ctrl", "alt"]
         + ["F%d" % n for n in range(1, 13)]
         + [chr(c) for c in range(ord("A"), ord("Z") + 1)]
-        + [chr(c) for c in range(ord("0"), ord("9") + 1)] + ["Apps"])
+        + [chr(c) for c in range(ord("0"), ord("9") + 1)] + ["Menu"])
 MODS = {"shift": 1, "alt": 2, "ctrl": 4}
 BUTTONS = {"left": 0, "right": 1, "middle": 2}
 SHOW = {"none": 0, "normal": 1, "maximized": 2, "minnoactive": 3}
