@@ -14,7 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-180}
 jobs=${JOBS:-$(nproc)}
-targets=(definition icon utf8 text_buffer spin_value replay_script program selection_transfer)
+targets=(definition icon utf8 text_buffer spin_value replay_script program selection_transfer
+  font_match_cache atspi_requests event_script)
 parallel=${FUZZ_JOBS:-${#targets[@]}}
 bin=build/fuzz/tests/fuzz
 corpus=${FUZZ_CORPUS:-build/fuzz/corpus}
@@ -35,6 +36,10 @@ run() {
   if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
   # Every edit copies the whole text, so a longer input is slower, not deeper.
   if [ "$target" = text_buffer ]; then options+=(-max_len=1024); fi
+  # Each input starts the program (about 3 ms under the sanitizers, the
+  # recorder's target twice); at most about 200 events an input keep the
+  # starts a good part of the run.
+  if [ "$target" = program ] || [ "$target" = event_script ]; then options+=(-max_len=512); fi
   mkdir -p "$corpus/$target" "$findings/$target"
   UBSAN_OPTIONS=print_stacktrace=1 "$bin/fuzz_$target" "${options[@]}" \
     "$corpus/$target" "tests/fuzz/corpus/$target" >"$logs/$target.log" 2>&1

@@ -21,7 +21,8 @@ run_packages=(
 # Debian's clang only recommends its runtime libraries, libFuzzer among them.
 test_packages=(
   libx11-dev googletest libgtest-dev libgmock-dev clang libclang-rt-dev clang-format clang-tidy
-  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm jwm libxcb-res0 imagemagick sway grim fcitx5
+  xvfb xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils openbox icewm jwm libxcb-res0
+  imagemagick sway grim wtype fcitx5
   desktop-file-utils appstream mandoc man-db lintian python3 locales fontconfig
   dbus-x11 dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
 )

@@ -102,11 +102,16 @@ void TForm::GeometryChanged() {
   if (!(g.client == m_clientSize)) {
     ClosePopup();  // laid out for the old size
     m_clientSize = g.client;
-    // A new buffer, not a resized one: a window made small again gives back
-    // the memory it took while it was large.
-    m_frame = std::vector<Pixel>(static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
-                                     static_cast<std::size_t>(std::max(0, m_clientSize.Height)),
-                                 PixelOf(Color()));
+    const std::size_t pixels = static_cast<std::size_t>(std::max(0, m_clientSize.Width)) *
+                               static_cast<std::size_t>(std::max(0, m_clientSize.Height));
+    // The buffer's memory is kept only while the frame takes at least half
+    // of it: a window made small again gives back the memory it took while
+    // it was large, and one resized a little needs no new memory.
+    if (pixels <= m_frame.capacity() && pixels * 2 >= m_frame.capacity()) {
+      m_frame.assign(pixels, PixelOf(Color()));
+    } else {
+      m_frame = std::vector<Pixel>(pixels, PixelOf(Color()));
+    }
     m_dirty.clear();
     InvalidateAll();
   }

@@ -14,41 +14,7 @@
 namespace {
 
 using mp::fuzz::Require;
-
-// The length of the well-formed sequence at `pos`, or 0. Lead bytes and the
-// range of the second byte after each:
-//   00..7F                   (one byte)
-//   C2..DF  80..BF
-//   E0      A0..BF           E1..EC, EE..EF  80..BF      ED  80..9F
-//   F0      90..BF           F1..F3  80..BF              F4  80..8F
-// and every later byte 80..BF.
-std::size_t WellFormedLength(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
-  const unsigned first = byte(0);
-  std::size_t length = 0;
-  unsigned low = 0x80;
-  unsigned high = 0xBF;
-  if (first <= 0x7F) return 1;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - pos < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
+using mp::fuzz::WellFormedLength;
 
 bool IsScalarValue(char32_t code) {
   return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);

@@ -313,7 +313,7 @@ TEST(WorkArea, DesignedPlaceWhereItFitsElseMovedOntoAndFitted) {
   EXPECT_EQ(FitOnWorkArea(huge, TRect::FromSize(0, 0, 800, 600)), TRect::FromSize(0, 0, 800, 600));
 }
 
-TEST(SdlKeyStroke, KeysAsXWouldReportThemOnWayland) {
+TEST(SdlKeyStroke, KeysAsXWouldReportThemWithoutAnXConnection) {
   struct Case {
     Uint32 type;
     SDL_Keycode sym;

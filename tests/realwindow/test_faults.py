@@ -113,6 +113,9 @@ class Faults(harness.RealWindowTest):
                         owner.send_signal(signal.SIGSTOP)
                     start = time.monotonic()
                     s.xdotool("key", "ctrl+v", "5", "ctrl+a", "ctrl+c")
+                    # The pointer moves over the surface while the paste waits.
+                    for x in (150, 160, 170):
+                        s.xdotool("mousemove", *map(str, s.to_screen(x, 200)))
                     harness.wait_until(lambda: clipboard_owner(s.display) not in (0, theirs),
                                        "mixpaint to own the clipboard", pause=0.01)
                     took = time.monotonic() - start
@@ -121,6 +124,13 @@ class Faults(harness.RealWindowTest):
                     owner.wait()
                 print("%s: the paste returned within %.2f s" % (name, took))
                 self.assertEqual(s.clipboard(), text)
+                # The pointer still reaches the window: a stroke draws.
+                sx, sy = s.to_screen(100, 250)
+                fx, fy = s.to_screen(200, 250)
+                s.xdotool("mousemove", "--sync", str(sx), str(sy), "mousedown", "1",
+                          "mousemove", "--sync", str(fx), str(fy), "mouseup", "1")
+                harness.wait_until(lambda: s.screenshot().pixel(*s.to_screen(150, 250)) == (0, 0, 0),
+                                   "the stroke after the paste")
                 self.close_and_expect_silence(s)
 
     def test_a_clipboard_owner_that_never_ends_its_text(self):

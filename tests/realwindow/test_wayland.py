@@ -1,7 +1,8 @@
 """Native Wayland: under a headless compositor of its own (sway) the window
 appears with the desktop id as its app id, shows what the headless host
 shows after start, and a stroke drawn with a virtual pointer paints what the
-same stroke paints in a replay; the compositor's close ends the program."""
+same stroke paints in a replay, at output scale 1 and 2; a virtual keyboard
+types into the spin field; the compositor's close ends the program."""
 
 import json
 import os
@@ -18,11 +19,15 @@ OUTPUT = (1920, 1080)
 POINTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_pointer.py")
 # Client pixels inside Image1.
 STROKE = [(100, 150), (200, 250), (300, 200), (250, 90), (120, 120)]
+# More than the compositor and the window take to hand a new keyboard over.
+KEYBOARD_ARRIVAL_MS = 500
+# Client pixels inside Image1's part in view at 192 pixels per inch.
+STROKE_AT_SCALE_2 = [(200, 300), (400, 500), (600, 400), (500, 200), (240, 240)]
 
 # A floating window keeps the size it asks for.
-SWAY_CONFIG = """output HEADLESS-1 resolution %dx%d
+SWAY_CONFIG = """output HEADLESS-1 resolution %dx%d scale %s
 for_window [app_id=".*"] floating enable
-""" % OUTPUT
+"""
 
 
 class WaylandSession:
@@ -34,8 +39,9 @@ class WaylandSession:
     checkout in root's home, mode 0700 on Debian): what it runs from there
     is copied into that folder first (reachable())."""
 
-    def __init__(self):
+    def __init__(self, scale=1):
         self.tmp = tempfile.mkdtemp(prefix="mixpaint-wayland-")
+        self.scale = scale
         self.processes = []
         self.as_user = []
         if os.getuid() == 0:
@@ -46,7 +52,7 @@ class WaylandSession:
             self._check_nobody_reaches_the_folder()
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
-            f.write(SWAY_CONFIG)
+            f.write(SWAY_CONFIG % (OUTPUT + (scale,)))
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.tmp,
@@ -168,15 +174,16 @@ class WaylandSession:
 
     @staticmethod
     def content(window):
-        """A window's content on the output: left, top, width, height (sway's
-        window_rect lies inside its container's rect, less the border)."""
+        """A window's content on the output: left, top, width, height in the
+        output's logical units (sway's window_rect lies inside its
+        container's rect, less the border)."""
         outer, inner = window["rect"], window["window_rect"]
         return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
 
     def shot(self, window):
-        """The screen's pixels of a window's content."""
+        """The screen's pixels of a window's content, at the output's scale."""
         geometry = "%d,%d %dx%d" % self.content(window)
-        ppm = self.run(["grim", "-t", "ppm", "-g", geometry, "-"])
+        ppm = self.run(["grim", "-t", "ppm", "-s", str(self.scale), "-g", geometry, "-"])
         # P6, width, height, 255, then the RGB bytes.
         fields = ppm.split(maxsplit=4)
         width, height = int(fields[1]), int(fields[2])
@@ -190,10 +197,10 @@ class WaylandSession:
 
 
 class Wayland(harness.RealWindowTest):
-    def start(self, *env):
-        """A compositor with mixpaint's window in it (`env`: NAME=VALUE more);
-        the session and the window's node."""
-        s = WaylandSession()
+    def start(self, *env, scale=1):
+        """A compositor at output scale `scale` with mixpaint's window in it
+        (`env`: NAME=VALUE more); the session and the window's node."""
+        s = WaylandSession(scale)
         self.addCleanup(s.close)
         # In a sanitizer build, no leak check here: SDL's Wayland driver and
         # the EGL drivers it loads, and unloads before the check, keep memory
@@ -262,29 +269,79 @@ class Wayland(harness.RealWindowTest):
         s.run(["swaymsg", '[app_id="%s"] kill' % DESKTOP_ID])
         self.assertEqual(self.program.wait(timeout=harness.TIMEOUT), 0)
 
-    def test_stroke_with_a_virtual_pointer(self):
-        s, _ = self.start()
-        # Once the window shows its first picture it has its place (sway
-        # centres a floating window again when its size comes).
-        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
-        left, top, _, _ = s.content(self.shown())
+    def stroke(self, s, points):
+        """Draws `points` (client pixels) with the virtual pointer."""
+        # Once the window shows its first picture it has its size; sway
+        # centres it, which may put it half a unit off the pixels, so it
+        # goes to a place of whole units first.
+        s.run(["swaymsg", '[app_id="%s"] move absolute position 100 50' % DESKTOP_ID])
+        harness.wait_until(lambda: self.shown()["rect"]["x"] == 100, "the window at its new place")
+        left, top, _, _ = (s.scale * v for v in s.content(self.shown()))
         # The window hears of the new pointer device first, and the pointer
-        # then enters it from outside, as a hand's would.
+        # then enters it from outside, as a hand's would. The pointer goes
+        # to the middle of each pixel of the output.
         commands = ["move", "0", "0", "wait", "500"]
-        for i, (x, y) in enumerate(STROKE):
+        for i, (x, y) in enumerate(points):
             commands += ["move", str(left + x), str(top + y)]
             if i == 0:
                 commands.append("down")
         commands.append("up")
         s.run(["python3", s.reachable(POINTER), str(OUTPUT[0]), str(OUTPUT[1])] + commands)
-
-        script = ["move %d %d" % STROKE[0], "down left"]
-        script += ["move %d %d" % p for p in STROKE[1:]]
+        script = ["move %d %d" % points[0], "down left"]
+        script += ["move %d %d" % p for p in points[1:]]
         script.append("up left")
-        expected = self.replay.picture("\n".join(script), "surface")
+        return "\n".join(script)
+
+    def test_stroke_with_a_virtual_pointer(self):
+        s, _ = self.start()
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        script = self.stroke(s, STROKE)
+        expected = self.replay.picture(script, "surface")
         self.wait_matches(s, expected, "the stroke on the surface", region=harness.IMAGE1)
+
+    def test_output_scale_2_draws_the_layout_at_192_ppi(self):
+        """At output scale 2 the buffer has the output's pixels and the
+        layout is the one a screen of 192 pixels per inch gets. A window's
+        logical size is whole units, so the client area of 854 x 601
+        pixels rounds up to 854 x 602: the replay's window gets the same."""
+        s, _ = self.start(scale=2)
+        setup = "dpi 192\nresize 870 641"
+        self.wait_matches(s, self.replay.picture(setup), "the window's picture at scale 2")
+        # SDL hands the pointer's place in whole logical units: at scale 2
+        # an even pixel is exact.
+        script = self.stroke(s, STROKE_AT_SCALE_2)
+        self.wait_matches(s, self.replay.picture(setup + "\n" + script),
+                          "the stroke at scale 2")
+
+    def test_virtual_keyboard_types_into_the_spin_field(self):
+        """wtype's text arrives in the spin field. A virtual keyboard that is
+        the seat's first, with keys before the compositor has sent any
+        modifiers, ended the program inside SDL's keyboard in 3 of 4 runs
+        (xkb_layout_guard.h)."""
+        s, _ = self.start()
+        self.wait_matches(s, self.replay.picture("start"), "the window's picture to be the replay's")
+        # The seat's first keyboard, with a key straight away: SDL has
+        # heard of no layout yet. Whether the key arrives is the
+        # compositor's race with the window taking its new keyboard.
+        s.run(["wtype", "-k", "Shift_L"])
+        # The seat has a keyboard only while wtype runs: the window is
+        # activated when it comes and deactivated when it goes. The
+        # compositor gives keys only to a keyboard the window already
+        # holds, so from now on wtype waits for the window to take it.
+        steps = [
+            (["12"], "key 1\nkey 2"),  # replaces the selected "0"
+            (["-k", "BackSpace"], "key Backspace"),
+            (["7"], "key 7"),
+        ]
+        script = []
+        for args, keys in steps:
+            s.run(["wtype", "-s", str(KEYBOARD_ARRIVAL_MS)] + args)
+            script += ["activate", keys, "deactivate"]
+            self.wait_matches(s, self.replay.picture("\n".join(script)),
+                              "the spin field after wtype " + " ".join(args))
+        self.assertIsNone(self.program.poll())
 
 
 if __name__ == "__main__":
-    harness.require_tools("sway", "swaymsg", "grim", "setpriv")
+    harness.require_tools("sway", "swaymsg", "grim", "setpriv", "wtype")
     harness.main()

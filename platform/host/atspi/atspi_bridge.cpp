@@ -112,12 +112,19 @@ std::unique_ptr<AtspiBridge> AtspiBridge::Start(AccessibleNode& application, Cli
   return bridge;
 }
 
+std::unique_ptr<AtspiBridge> AtspiBridge::Unconnected(AccessibleNode& application,
+                                                      ClientOrigin origin) {
+  // No connection: the socket stays -1, so nothing is sent or waited for.
+  return std::unique_ptr<AtspiBridge>(new AtspiBridge(nullptr, application, std::move(origin)));
+}
+
 AtspiBridge::AtspiBridge(DBusConnection* connection, AccessibleNode& application,
                          ClientOrigin origin)
     : m_connection(connection),
-      m_watches(std::make_unique<ConnectionWatches>(connection)),
+      m_watches(connection != nullptr ? std::make_unique<ConnectionWatches>(connection) : nullptr),
       m_root(&application),
       m_origin(std::move(origin)) {
+  if (connection == nullptr) return;
   dbus_connection_get_unix_fd(connection, &m_fd);
   static const DBusObjectPathVTable kTable = {nullptr, &OnMessage, nullptr,
                                               nullptr, nullptr,    nullptr};
@@ -127,6 +134,7 @@ AtspiBridge::AtspiBridge(DBusConnection* connection, AccessibleNode& application
 }
 
 AtspiBridge::~AtspiBridge() {
+  if (m_connection == nullptr) return;
   Forget(m_hello);
   Forget(m_embed);
   Forget(m_listenersCall);
@@ -339,6 +347,10 @@ void AtspiBridge::GiveUp() {
 void AtspiBridge::Answer(DBusMessage* call) {
   m_served = true;
   AtspiRequests(*this).Answer(call);
+}
+
+DBusMessage* AtspiBridge::Reply(DBusMessage* call) {
+  return AtspiRequests(*this).Reply(call);
 }
 
 std::string AtspiBridge::PathOf(const AccessibleNode* node) {

@@ -49,6 +49,9 @@ class AtspiBridge final : public AccessibilityBridge {
   // application there; nullptr where the desktop has accessibility off or
   // the bus cannot be reached.
   static std::unique_ptr<AtspiBridge> Start(AccessibleNode& application, ClientOrigin origin);
+  // A bridge that reaches no bus, for tests: it announces nothing, and
+  // Reply answers its requests.
+  static std::unique_ptr<AtspiBridge> Unconnected(AccessibleNode& application, ClientOrigin origin);
 
   static constexpr long kRoutineBound = 64L * 1024;
   static constexpr long kEssentialBound = 256L * 1024;
@@ -79,6 +82,9 @@ class AtspiBridge final : public AccessibilityBridge {
 
   // A method call to one of our objects.
   void Answer(DBusMessage* call);
+  // The reply to a method call, not sent: the caller owns it (nullptr only
+  // when out of memory).
+  DBusMessage* Reply(DBusMessage* call);
   // Any message that came: the registry's news of its keystroke listeners
   // is taken here (true then); every message says the bus is moving.
   bool Hear(DBusMessage* message);

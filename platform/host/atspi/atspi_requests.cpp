@@ -162,6 +162,13 @@ TRect AtspiRequests::ScreenExtents(const AccessibleNode& node, std::uint32_t coo
 }
 
 void AtspiRequests::Answer(DBusMessage* call) {
+  DBusMessage* reply = Reply(call);
+  if (reply == nullptr) return;
+  if (!dbus_message_get_no_reply(call)) dbus_connection_send(m_bridge.m_connection, reply, nullptr);
+  dbus_message_unref(reply);
+}
+
+DBusMessage* AtspiRequests::Reply(DBusMessage* call) {
   const char* ifaceText = dbus_message_get_interface(call);
   const char* memberText = dbus_message_get_member(call);
   const char* pathText = dbus_message_get_path(call);
@@ -169,7 +176,7 @@ void AtspiRequests::Answer(DBusMessage* call) {
   const std::string member = memberText != nullptr ? memberText : "";
   const std::string path = pathText != nullptr ? pathText : "";
   DBusMessage* reply = dbus_message_new_method_return(call);
-  if (reply == nullptr) return;
+  if (reply == nullptr) return nullptr;
   DBusMessageIter out;
   dbus_message_iter_init_append(reply, &out);
   bool answered = false;
@@ -196,10 +203,8 @@ void AtspiRequests::Answer(DBusMessage* call) {
   if (!answered) {
     dbus_message_unref(reply);
     reply = dbus_message_new_error(call, DBUS_ERROR_UNKNOWN_METHOD, "no such object or method");
-    if (reply == nullptr) return;
   }
-  if (!dbus_message_get_no_reply(call)) dbus_connection_send(m_bridge.m_connection, reply, nullptr);
-  dbus_message_unref(reply);
+  return reply;
 }
 
 bool AtspiRequests::Accessible(AccessibleNode& node, const std::string& member, DBusMessage* call,

@@ -18,6 +18,8 @@ class AtspiRequests {
   explicit AtspiRequests(AtspiBridge& bridge) : m_bridge(bridge) {}
   // Sends the reply to a method call, an error where it asks for nothing we have.
   void Answer(DBusMessage* call);
+  // That reply, not sent: the caller owns it (nullptr only when out of memory).
+  DBusMessage* Reply(DBusMessage* call);
 
  private:
   // Each writes the reply's values; false where the call is unknown or its

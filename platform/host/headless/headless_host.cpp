@@ -9,6 +9,30 @@ namespace mp {
 
 HeadlessHost::HeadlessHost(HeadlessSettings settings) : m_settings(std::move(settings)) {}
 
+void HeadlessHost::Restart() {
+  // Every member as the constructor leaves it, the settings and the
+  // screen's buffer aside.
+  m_accessibility = nullptr;
+  m_accessibleRoot = nullptr;
+  m_request = {};
+  m_icon = {};
+  m_hasIcon = false;
+  m_state = WindowState::Normal;
+  m_normalOuter = {};
+  m_visible = false;
+  m_captured = false;
+  m_cursor = CursorShape::Arrow;
+  m_pointerCalls = 0;
+  m_now = 0;
+  m_queue.clear();
+  m_clipboard.reset();
+  m_primary.reset();
+  m_beeps = 0;
+  m_messages.clear();
+  m_screenSize = {};  // shows nothing of the pixels kept
+  m_presentedPixels = 0;
+}
+
 void HeadlessHost::CreateWindow(const WindowRequest& request) {
   m_request = request;
   m_request.icon = nullptr;
@@ -51,9 +75,16 @@ void HeadlessHost::SetOuterSize(int outerWidth, int outerHeight) {
 void HeadlessHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
   if (m_screenSize.Width != frame.width || m_screenSize.Height != frame.height) {
     m_screenSize = {frame.width, frame.height};
-    // A new buffer, so that a window made small again gives its memory back.
-    m_screen = std::vector<Pixel>(
-        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
+    const std::size_t pixels =
+        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    // The buffer's memory is kept only while the screen takes at least half
+    // of it, so that a window made small again gives its memory back. Its
+    // old pixels need no clearing: the whole frame is copied over them.
+    if (pixels <= m_screen.capacity() && pixels * 2 >= m_screen.capacity()) {
+      m_screen.resize(pixels);
+    } else {
+      m_screen = std::vector<Pixel>(pixels, 0);
+    }
     // A new size shows the whole frame.
     for (int y = 0; y < frame.height; ++y) {
       std::copy(frame.Row(y), frame.Row(y) + frame.width,

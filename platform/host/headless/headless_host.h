@@ -22,6 +22,12 @@ class HeadlessHost final : public Host {
  public:
   explicit HeadlessHost(HeadlessSettings settings = {});
 
+  // Back to the state the host was made in, with the same settings, for a
+  // new program: no window, an empty screen, the clock at 0. The screen's
+  // memory is kept for the next window of its size, so a process that runs
+  // one program after another (a fuzz target) does not map it afresh each time.
+  void Restart();
+
   // Host
   void CreateWindow(const WindowRequest& request) override;
   void ShowWindow(WindowState state, bool activate) override;

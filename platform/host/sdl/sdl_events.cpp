@@ -56,8 +56,9 @@ std::optional<HostEvent> SdlEventTranslator::TranslateWheel(const SDL_MouseWheel
 
 HostEvent SdlEventTranslator::Mouse(HostEvent::Type type, int x, int y) const {
   HostEvent e = OfType(type);
-  e.x = x;
-  e.y = y;
+  const TPoint pixel = m_scale.ToPixels(TPoint{x, y});
+  e.x = pixel.X;
+  e.y = pixel.Y;
   e.mods = m_mods;
   return e;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/pixel_scale.h"
 
 namespace mp {
 
@@ -15,6 +16,8 @@ class SdlEventTranslator {
  public:
   // Window events of other windows (a message box's) are left out.
   void SetWindowId(Uint32 id) { m_windowId = id; }
+  // SDL's pointer positions are in logical units; the program's in pixels.
+  void SetScale(PixelScale scale) { m_scale = scale; }
   // The platform event `event` stands for; nothing for the many that do
   // not concern the window.
   std::optional<HostEvent> Translate(const SDL_Event& event);
@@ -26,6 +29,7 @@ class SdlEventTranslator {
   std::optional<HostEvent> TranslateWheel(const SDL_MouseWheelEvent& event);
 
   Uint32 m_windowId = 0;
+  PixelScale m_scale;
   // The modifier keys as of the last key event handled, so a click that
   // follows a key press in the queue sees that key's state.
   unsigned m_mods = 0;

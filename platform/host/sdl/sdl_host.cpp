@@ -17,7 +17,8 @@
 #include "platform/host/sdl/bus_waker.h"
 #include "platform/host/sdl/sdl_events.h"
 #include "platform/host/sdl/sdl_key_stroke.h"
-#include "platform/host/sdl/surface_copy.h"
+#include "platform/host/sdl/texture_rects.h"
+#include "platform/host/sdl/xkb_layout_guard.h"
 #include "platform/host/session_bus.h"
 #include "platform/host/user_locale.h"
 #include "platform/host/window_frame.h"
@@ -27,7 +28,19 @@ namespace mp {
 
 namespace {
 
-constexpr int kDefaultPixelsPerInch = 96;
+// Logical units of the window that tells the scale before the real one exists.
+constexpr int kProbeSize = 64;
+
+// One line saying why no window can be opened.
+std::string CannotOpenReason() {
+  std::string reason = "cannot open the Wayland display";
+  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name != nullptr && name[0] != '\0') {
+    reason += std::string(" \"") + name + "\"";
+  }
+  const char* error = SDL_GetError();
+  if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
+  return reason;
+}
 
 // A hang-up (the terminal the program runs in closed) ends the program as
 // SIGTERM does, through SDL's handler of it: the window closes as the user
@@ -46,25 +59,31 @@ void HangUpEndsAsTerminate() {
   sigaction(SIGHUP, &hangUp, nullptr);
 }
 
-// One line saying why no window can be opened.
-std::string CannotOpenReason() {
-  std::string reason = "cannot open the Wayland display";
-  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name != nullptr && name[0] != '\0') {
-    reason += std::string(" \"") + name + "\"";
-  }
-  const char* error = SDL_GetError();
-  if (error != nullptr && error[0] != '\0') reason += std::string(": ") + error;
-  return reason;
-}
-
-// The work area of the display that holds the point, or of the first one;
-// empty when SDL knows none.
-TRect WorkAreaAt(TPoint p) {
-  const SDL_Point point{p.X, p.Y};
+// The work area, in pixels, of the display that holds the point (in
+// pixels), or of the first one; empty when SDL knows none.
+TRect WorkAreaAt(TPoint p, const PixelScale& scale) {
+  const TPoint logical = scale.ToLogical(p);
+  const SDL_Point point{logical.X, logical.Y};
   const int display = std::max(0, SDL_GetPointDisplayIndex(&point));
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
-  return TRect::FromSize(usable.x, usable.y, usable.w, usable.h);
+  return scale.ToPixels(TRect::FromSize(usable.x, usable.y, usable.w, usable.h));
+}
+
+// The scale SDL gives a new window: the largest of the outputs', whole or
+// fractional, before the window is on any. The program's layout is made
+// for it once, at the start.
+PixelScale ProbeScale() {
+  SDL_Window* probe =
+      SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kProbeSize, kProbeSize,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (probe == nullptr) return {};
+  TSize logical;
+  TSize pixels;
+  SDL_GetWindowSize(probe, &logical.Width, &logical.Height);
+  SDL_GetWindowSizeInPixels(probe, &pixels.Width, &pixels.Height);
+  SDL_DestroyWindow(probe);
+  return PixelScale::Of(logical, pixels);
 }
 
 // SDL's text, which the caller frees.
@@ -82,7 +101,7 @@ std::optional<std::string> TakeSdlText(char* text) {
 
 SdlHost::SdlHost() : m_translator(std::make_unique<SdlEventTranslator>()) {}
 
-std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& programName,
                                        const std::string& desktopId) {
   // A desktop program lets the screensaver do its work.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -94,17 +113,21 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& /*programName*/,
   // video starts; a value the user set there stays.
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
   KeepSessionBusFromStarting({});
+  // Without the guard a virtual keyboard may end the process inside SDL.
+  if (!XkbLayoutGuardInPlace()) {
+    std::fprintf(stderr, "%s: SDL's keyboard may fail on a virtual keyboard\n",
+                 programName.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const std::string reason = CannotOpenReason();
     SDL_Quit();
     throw std::runtime_error(reason);
   }
+  // After SDL's start, so that no handler of SDL's replaces ours.
   HangUpEndsAsTerminate();
-  // SDL's Wayland driver has no software window surface of its own (asking
-  // for one fails, and the window never gets a buffer), so the window
-  // surface goes through SDL's renderer.
   std::unique_ptr<SdlHost> host(new SdlHost());
-  host->m_pixelsPerInch = kDefaultPixelsPerInch;
+  host->m_scale = ProbeScale();
+  host->m_pixelsPerInch = host->m_scale.PixelsPerInch();
   host->m_decimalSeparator = UserDecimalSeparator();
   return host;
 }
@@ -114,24 +137,42 @@ SdlHost::~SdlHost() {
   m_atspi.reset();
   if (m_arrow != nullptr) SDL_FreeCursor(m_arrow);
   if (m_ibeam != nullptr) SDL_FreeCursor(m_ibeam);
+  if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
+  if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   SDL_Quit();
 }
 
 void SdlHost::CreateWindow(const WindowRequest& request) {
+  if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
+  if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  m_texture = nullptr;
+  m_renderer = nullptr;
   m_designedOuter =
-      FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}));
+      FitOnWorkArea(request.outer, WorkAreaAt({request.outer.Left, request.outer.Top}, m_scale));
   m_placedFor = kDefaultFrame;
   m_keepDesignedPlace = true;
   SDL_SetHint(SDL_HINT_APP_NAME, request.windowClass.c_str());
   // Until the window manager tells its frame, assume the default one.
   const TRect client = ClientInOuter(m_designedOuter, kDefaultFrame);
-  m_window = SDL_CreateWindow(request.caption.c_str(), client.Left, client.Top, client.Width(),
-                              client.Height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  const TPoint place = m_scale.ToLogical(TPoint{client.Left, client.Top});
+  const TSize size = m_scale.ToLogical(TSize{client.Width(), client.Height()});
+  // The buffer at the output's scale: the window is drawn pixel for pixel,
+  // not at scale 1 and enlarged by the compositor.
+  m_window = SDL_CreateWindow(request.caption.c_str(), place.X, place.Y, size.Width, size.Height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (m_window == nullptr) {
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
+  // SDL's Wayland driver has no software window surface of its own, and
+  // the window surface SDL makes through its renderer is at scale 1: the
+  // frame goes through a renderer of the host's own, at the buffer's size.
+  m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+  if (m_renderer == nullptr) {
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  ReadScale();
   if (request.icon != nullptr && request.icon->width > 0 && request.icon->height > 0 &&
       request.icon->argb.size() >= static_cast<std::size_t>(request.icon->width) *
                                        static_cast<std::size_t>(request.icon->height)) {
@@ -161,7 +202,7 @@ FrameExtents SdlHost::Frame() const {
 }
 
 TSize SdlHost::WorkArea() const {
-  const TRect area = WorkAreaAt({m_designedOuter.Left, m_designedOuter.Top});
+  const TRect area = WorkAreaAt({m_designedOuter.Left, m_designedOuter.Top}, m_scale);
   return {area.Width(), area.Height()};
 }
 
@@ -175,8 +216,19 @@ void SdlHost::PlaceForFrame() {
   // frame (a new theme, a restore) leave the window where the user has it.
   m_keepDesignedPlace = false;
   const TRect client = ClientInOuter(m_designedOuter, frame);
-  SDL_SetWindowSize(m_window, client.Width(), client.Height());
-  SDL_SetWindowPosition(m_window, client.Left, client.Top);
+  const TSize size = m_scale.ToLogical(TSize{client.Width(), client.Height()});
+  const TPoint place = m_scale.ToLogical(TPoint{client.Left, client.Top});
+  SDL_SetWindowSize(m_window, size.Width, size.Height);
+  SDL_SetWindowPosition(m_window, place.X, place.Y);
+}
+
+void SdlHost::ReadScale() {
+  if (m_window == nullptr) return;
+  TSize logical;
+  SDL_GetWindowSize(m_window, &logical.Width, &logical.Height);
+  SDL_GetWindowSizeInPixels(m_window, &m_pixels.Width, &m_pixels.Height);
+  m_scale = PixelScale::Of(logical, m_pixels);
+  m_translator->SetScale(m_scale);
 }
 
 void SdlHost::ShowWindow(WindowState state, bool activate) {
@@ -208,24 +260,46 @@ WindowGeometry SdlHost::Geometry() const {
   } else if ((flags & SDL_WINDOW_MAXIMIZED) != 0) {
     g.state = WindowState::Maximized;
   }
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowPosition(m_window, &x, &y);
-  SDL_GetWindowSize(m_window, &w, &h);
-  g.outer = OuterAroundClient(TRect::FromSize(x, y, w, h), Frame());
-  g.client = {w, h};
+  TPoint place;
+  TSize pixels;
+  SDL_GetWindowPosition(m_window, &place.X, &place.Y);
+  SDL_GetWindowSizeInPixels(m_window, &pixels.Width, &pixels.Height);
+  place = m_scale.ToPixels(place);
+  g.outer =
+      OuterAroundClient(TRect::FromSize(place.X, place.Y, pixels.Width, pixels.Height), Frame());
+  g.client = pixels;
   return g;
 }
 
+bool SdlHost::EnsureTexture() {
+  if (m_renderer == nullptr || m_pixels.Width <= 0 || m_pixels.Height <= 0) return false;
+  if (m_texture != nullptr && m_textureSize == m_pixels) return true;
+  if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
+  // The frame's 0x00RRGGBB pixels are SDL's RGB888.
+  m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                m_pixels.Width, m_pixels.Height);
+  m_textureSize = m_texture != nullptr ? m_pixels : TSize{};
+  m_textureFresh = m_texture != nullptr;
+  return m_texture != nullptr;
+}
+
 void SdlHost::Present(const PixelView& frame, std::span<const TRect> dirty) {
-  if (m_window == nullptr) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-  if (surface == nullptr) return;
-  const std::vector<SDL_Rect> copied = CopyToSurface(frame, *surface, dirty);
+  if (!EnsureTexture()) return;
+  // A new texture holds nothing yet: all of the frame goes in.
+  const TRect whole = frame.Bounds();
+  const std::vector<SDL_Rect> copied =
+      ClipToFrame(frame, m_textureSize, m_textureFresh ? std::span(&whole, 1) : dirty);
   if (copied.empty()) return;
-  SDL_UpdateWindowSurfaceRects(m_window, copied.data(), static_cast<int>(copied.size()));
+  m_textureFresh = false;
+  const int pitch = frame.stride * static_cast<int>(sizeof(Pixel));
+  for (const SDL_Rect& r : copied) {
+    SDL_UpdateTexture(m_texture, &r, frame.Row(r.y) + r.x, pitch);
+  }
+  // The renderer's back buffer keeps nothing of the last frame: the whole
+  // texture goes to it, one texture pixel to one buffer pixel.
+  const SDL_Rect all{0, 0, m_textureSize.Width, m_textureSize.Height};
+  SDL_RenderCopy(m_renderer, m_texture, &all, &all);
+  SDL_RenderPresent(m_renderer);
 }
 
 std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadlineMs) {
@@ -256,8 +330,10 @@ std::optional<HostEvent> SdlHost::WaitEvent(std::optional<std::int64_t> deadline
 }
 
 std::optional<HostEvent> SdlHost::Translate(const SDL_Event& event) {
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) {
-    PlaceForFrame();
+  if (event.type == SDL_WINDOWEVENT) {
+    // A new size or a new output may bring a new scale.
+    ReadScale();
+    if (event.window.event == SDL_WINDOWEVENT_MOVED) PlaceForFrame();
   }
   std::optional<HostEvent> e = m_translator->Translate(event);
   if (KeyGoesToAssistiveTechnology(event)) return std::nullopt;
@@ -321,7 +397,7 @@ AccessibilityBridge* SdlHost::StartAccessibility(AccessibleNode& application) {
     m_atspi = AtspiBridge::Start(application, [this] {
       TPoint origin;
       if (m_window != nullptr) SDL_GetWindowPosition(m_window, &origin.X, &origin.Y);
-      return origin;
+      return m_scale.ToPixels(origin);
     });
     // Where SDL does the waiting, a watcher wakes it for the bus.
     if (m_atspi != nullptr) {

@@ -1,5 +1,7 @@
 // The SDL host: the program's real window on a Wayland desktop, drawn
-// through SDL's window surface. What it does and does not do, per feature,
+// through SDL's renderer at the output's scale: the program sees buffer
+// pixels everywhere (sizes, places, the pointer) and a screen of 96 pixels
+// per inch times the scale. What it does and does not do, per feature,
 // is listed beside the X11 host's in platform/host/x11/x11_host.h.
 #pragma once
 
@@ -7,8 +9,11 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/pixel_scale.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -69,8 +74,20 @@ class SdlHost final : public Host {
   // Whether a key (or the text it typed) was taken by assistive technology
   // listening to the keyboard, which hears every key before the program.
   bool KeyGoesToAssistiveTechnology(const SDL_Event& event);
+  // The window's buffer size and scale as SDL has them now.
+  void ReadScale();
+  // A texture of the buffer's size; false when none can be made.
+  bool EnsureTexture();
 
   SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  // The frame's pixels, as large as the window's buffer.
+  SDL_Texture* m_texture = nullptr;
+  TSize m_textureSize;
+  bool m_textureFresh = false;
+  // Buffer pixels per logical unit, and the buffer's size.
+  PixelScale m_scale;
+  TSize m_pixels;
   // The designed outer rectangle, moved onto the work area where it does
   // not fit there.
   TRect m_designedOuter;

@@ -2,8 +2,8 @@
 // listening to the keyboard: the X keysym, keycode and modifier mask.
 // - Letters, digits and signs are the keysym of the key at the level Shift
 //   picks; other keys come from a table.
-// - On Wayland (the SDL host's only window system) the keycode is 0 and
-//   Shift gives the upper-case letter only.
+// - The keycode is 0 (Wayland gives no X keycode) and Shift gives the
+//   upper-case letter only.
 // - As in X, a modifier key's own bit is not yet held when it goes down and
 //   still held when it comes up.
 #pragma once

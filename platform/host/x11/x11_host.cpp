@@ -59,8 +59,9 @@ bool PixelsAreFramePixels(const X11Connection& connection) {
 }
 
 // The quit signals come through a descriptor of the one poll: the session's
-// end, or the terminal's hang-up, asks the window to close. A program started
-// to ignore hang-ups (nohup) goes on ignoring them.
+// end asks the window to close. A hang-up (the terminal the program runs in
+// closed) is one of them, unless the program was started to ignore it
+// (nohup); then it stays ignored.
 int QuitSignals() {
   sigset_t signals;
   sigemptyset(&signals);

@@ -32,12 +32,14 @@
 // The SDL host (platform/host/sdl/sdl_host.h), for Wayland, feature by
 // feature:
 // - keyboard: SDL's key codes through one table (sdl_keys.h); repeat as SDL
-//   reports it; dead keys as SDL's text gives them.
+//   reports it; dead keys as SDL's text gives them; a keymap with no layout
+//   name (a virtual keyboard's) read safely (xkb_layout_guard.h).
 // - input methods: SDL's, over D-Bus (IBus, Fcitx); the caret is not told.
 // - clipboard and primary: through SDL, whole texts; the empty text and no
 //   text read alike (as nothing).
 // - cursors: SDL's system arrow and I-beam.
-// - present: SDL's window surface (its renderer on Wayland).
+// - present: a renderer of the host's own and a texture at the window's
+//   buffer size, the layout drawn at the output's scale (pixel_scale.h).
 // - accessibility: the bridge's socket watched by a helper thread that
 //   wakes SDL's wait (bus_waker.h).
 // - window: the compositor places it; the app id is the desktop entry's.
