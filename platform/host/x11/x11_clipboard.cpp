@@ -97,13 +97,13 @@ void X11Clipboard::SetText(Selection which, const std::string& text, xcb_timesta
   m_connection->Flush();
 }
 
-std::optional<std::string> X11Clipboard::Text(Selection which) {
+std::optional<std::string> X11Clipboard::Text(Selection which, xcb_timestamp_t time) {
   const xcb_atom_t selection = AtomOf(which);
   if (const std::string* own = OwnText(selection)) return *own;
-  return Read(selection);
+  return Read(selection, time);
 }
 
-std::optional<std::string> X11Clipboard::Read(xcb_atom_t selection) {
+std::optional<std::string> X11Clipboard::Read(xcb_atom_t selection, xcb_timestamp_t time) {
   xcb_connection_t* c = m_connection->Get();
   const X11Atoms& atoms = m_connection->Atoms();
   if (m_reader == XCB_NONE) {
@@ -115,8 +115,15 @@ std::optional<std::string> X11Clipboard::Read(xcb_atom_t selection) {
   }
   const xcb_window_t reader = m_reader;
   const xcb_atom_t property = atoms.selectionProperty;
+  // A late answer to an earlier paste, given up on, is not this one's: the
+  // answer names the time it was asked at.
+  const auto answerOfReader = [reader](const xcb_generic_event_t* e) {
+    return X11EventType(e) == XCB_SELECTION_NOTIFY &&
+           reinterpret_cast<const xcb_selection_notify_event_t*>(e)->requestor == reader;
+  };
+  while (m_events->Take(answerOfReader, Clock::now())) continue;
   xcb_delete_property(c, reader, property);
-  xcb_convert_selection(c, reader, selection, atoms.utf8String, property, XCB_CURRENT_TIME);
+  xcb_convert_selection(c, reader, selection, atoms.utf8String, property, time);
   const Clock::time_point giveUp = Clock::now() + kTransferTimeout;
   SelectionTransfer transfer(kMaxPastedBytes);
   const auto changesOfReader = [reader, property](const xcb_generic_event_t* e) {
@@ -125,9 +132,13 @@ std::optional<std::string> X11Clipboard::Read(xcb_atom_t selection) {
     return change->window == reader && change->atom == property;
   };
   const X11Event answer = m_events->Take(
-      [reader](const xcb_generic_event_t* e) {
-        return X11EventType(e) == XCB_SELECTION_NOTIFY &&
-               reinterpret_cast<const xcb_selection_notify_event_t*>(e)->requestor == reader;
+      [&answerOfReader, selection, time](const xcb_generic_event_t* e) {
+        if (!answerOfReader(e)) return false;
+        const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        // An owner that answers with no time is taken at its word.
+        return notify->selection == selection &&
+               (notify->time == time || time == XCB_CURRENT_TIME ||
+                notify->time == XCB_CURRENT_TIME);
       },
       AnswerDeadline(giveUp));
   if (answer == nullptr) return std::nullopt;

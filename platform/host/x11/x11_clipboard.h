@@ -34,8 +34,9 @@ class X11Clipboard {
   X11Clipboard& operator=(const X11Clipboard&) = delete;
 
   // The selection's text: the program's own where it owns it, another
-  // client's read now; nothing where there is none to be had.
-  std::optional<std::string> Text(Selection which);
+  // client's read now, asked at the X time `time` of the input that wants
+  // it; nothing where there is none to be had.
+  std::optional<std::string> Text(Selection which, xcb_timestamp_t time);
   // Takes the selection for `text`, at the X time `time` of the input that
   // asked for it (CurrentTime when unknown).
   void SetText(Selection which, const std::string& text, xcb_timestamp_t time);
@@ -49,7 +50,7 @@ class X11Clipboard {
   bool SendPiece(const xcb_property_notify_event_t& change);
   [[nodiscard]] xcb_atom_t AtomOf(Selection which) const;
   std::string* OwnText(xcb_atom_t selection);
-  std::optional<std::string> Read(xcb_atom_t selection);
+  std::optional<std::string> Read(xcb_atom_t selection, xcb_timestamp_t time);
 
   const X11Connection* m_connection;
   X11Events* m_events;

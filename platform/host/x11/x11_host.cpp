@@ -495,7 +495,7 @@ void X11Host::SetPointer(bool /*captured*/, CursorShape shape) {
 
 std::optional<std::string> X11Host::ClipboardText(Selection which) {
   if (m_clipboard == nullptr) return std::nullopt;
-  return m_clipboard->Text(which);
+  return m_clipboard->Text(which, m_lastTime);
 }
 
 void X11Host::SetClipboardText(Selection which, const std::string& text) {
