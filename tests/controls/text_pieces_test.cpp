@@ -81,9 +81,13 @@ TEST(TextPieces, EachBoundaryCutsTheLineAsAssistiveTechnologyExpects) {
     TextBuffer buffer;
     buffer.Assign(c.text);
     const auto [start, end] = TextPieceRange(buffer, c.offset, c.boundary, c.piece);
-    SCOPED_TRACE("\"" + Narrow(c.text) + "\" at " + std::to_string(c.offset) + ", boundary " +
-                 std::to_string(static_cast<int>(c.boundary)) + ", piece " +
-                 std::to_string(static_cast<int>(c.piece)));
+    // Appended piece by piece: GCC's -O3 misreads "lit" + std::string.
+    std::string trace = "\"";
+    trace += Narrow(c.text);
+    trace += "\" at " + std::to_string(c.offset);
+    trace += ", boundary " + std::to_string(static_cast<int>(c.boundary));
+    trace += ", piece " + std::to_string(static_cast<int>(c.piece));
+    SCOPED_TRACE(trace);
     EXPECT_EQ(Narrow(buffer.Slice(start, end)), Narrow(c.expected));
     EXPECT_EQ(start, c.start);
   }
