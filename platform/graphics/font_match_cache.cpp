@@ -194,6 +194,10 @@ bool WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
+std::span<const char* const> MatchEnvironment() {
+  return kWatchedEnvironment;
+}
+
 std::vector<std::string> MatchDependencies(FcConfig* config) {
   std::vector<std::string> paths;
   if (config == nullptr) return paths;

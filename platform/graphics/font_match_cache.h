@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@
 #include "platform/graphics/font_match.h"
 
 namespace mp {
+
+// The environment variables a match depends on besides its files.
+[[nodiscard]] std::span<const char* const> MatchEnvironment();
 
 // What a configuration's matches depend on: files and folders by path.
 [[nodiscard]] std::vector<std::string> MatchDependencies(FcConfig* config);

@@ -33,19 +33,6 @@ namespace {
 
 using mp::fuzz::Require;
 
-// What the cache's `env` line names (font_match_cache.cpp).
-constexpr const char* kWatchedEnvironment[] = {"FONTCONFIG_FILE",
-                                               "FONTCONFIG_PATH",
-                                               "FONTCONFIG_SYSROOT",
-                                               "FC_LANG",
-                                               "LC_ALL",
-                                               "LC_CTYPE",
-                                               "LANG",
-                                               "HOME",
-                                               "XDG_CONFIG_HOME",
-                                               "XDG_DATA_HOME",
-                                               "XDG_CACHE_HOME"};
-
 // The folder the kept matches are written to, made for this process.
 std::string& Folder() {
   static std::string folder;
@@ -71,7 +58,7 @@ bool Holds(std::string_view text, const std::string& name, mp::TFontStyles style
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  for (const char* name : kWatchedEnvironment) unsetenv(name);
+  for (const char* name : mp::MatchEnvironment()) unsetenv(name);
   char pattern[] = "/tmp/mixpaint-fuzz-font-cache-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     std::perror("mkdtemp");

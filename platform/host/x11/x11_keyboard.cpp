@@ -234,14 +234,19 @@ std::string X11Keyboard::TypedText(xcb_keycode_t code, xkb_keysym_t sym) {
   return IsPrintable(text) ? text : std::string{};
 }
 
-X11Keyboard::Keystroke X11Keyboard::Press(xcb_keycode_t code, std::uint16_t state,
-                                          std::uint32_t /*timeMs*/) {
+X11Keyboard::Keystroke X11Keyboard::KeyUnder(xcb_keycode_t code, std::uint16_t state) {
   const xkb_layout_index_t layout = ReadEventState(state);
   const bool numLock =
       xkb_state_mod_name_is_active(m_eventState, XKB_MOD_NAME_NUM, XKB_STATE_MODS_EFFECTIVE) > 0;
   Keystroke k;
   k.key = KeyOfX11Key(m_keymap, code, layout, numLock);
   k.keysym = xkb_state_key_get_one_sym(m_eventState, code);
+  return k;
+}
+
+X11Keyboard::Keystroke X11Keyboard::Press(xcb_keycode_t code, std::uint16_t state,
+                                          std::uint32_t /*timeMs*/) {
+  Keystroke k = KeyUnder(code, state);
   // With detectable repeat a held key sends presses alone.
   k.repeat = m_held.test(code);
   if (!k.repeat && m_connection == nullptr) xkb_state_update_key(m_state, code, XKB_KEY_DOWN);
@@ -260,12 +265,7 @@ X11Keyboard::Keystroke X11Keyboard::Press(xcb_keycode_t code, std::uint16_t stat
 
 X11Keyboard::Keystroke X11Keyboard::Release(xcb_keycode_t code, std::uint16_t state,
                                             std::uint32_t /*timeMs*/) {
-  const xkb_layout_index_t layout = ReadEventState(state);
-  const bool numLock =
-      xkb_state_mod_name_is_active(m_eventState, XKB_MOD_NAME_NUM, XKB_STATE_MODS_EFFECTIVE) > 0;
-  Keystroke k;
-  k.key = KeyOfX11Key(m_keymap, code, layout, numLock);
-  k.keysym = xkb_state_key_get_one_sym(m_eventState, code);
+  Keystroke k = KeyUnder(code, state);
   if (m_held.test(code) && m_connection == nullptr) xkb_state_update_key(m_state, code, XKB_KEY_UP);
   m_held.reset(code);
   m_heldKey.at(code) = Key::None;

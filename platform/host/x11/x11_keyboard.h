@@ -64,6 +64,8 @@ class X11Keyboard {
   bool Reload();
   // The scratch state set to an event's `state`; the layout it selects.
   xkb_layout_index_t ReadEventState(std::uint16_t state);
+  // The key and its keysym under the state an event carries.
+  Keystroke KeyUnder(xcb_keycode_t code, std::uint16_t state);
   [[nodiscard]] unsigned ModsOfEventState(std::uint16_t state) const;
   [[nodiscard]] bool IsChord(std::uint16_t state) const;
   std::string TypedText(xcb_keycode_t code, xkb_keysym_t sym);
