@@ -68,7 +68,9 @@ class HeadlessDriver {
 
  private:
   [[nodiscard]] bool Reaches(TPoint p) const;
-  // The pointer's place as the window last heard of it, brought up to date.
+  // The pointer's place as the window last heard of it, brought up to date:
+  // a desktop moves the pointer before a press at a new place. (Whether a
+  // move goes anywhere is the window's rule, TForm::HandleMouseMove.)
   void SyncPointer();
   void ChangeState(WindowState state);
   void PostActivation(bool active);

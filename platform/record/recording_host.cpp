@@ -5,6 +5,7 @@
 #include <csignal>
 #include <utility>
 
+#include "platform/host/window_frame.h"
 #include "platform/script/script_words.h"
 
 namespace mp {
@@ -109,7 +110,7 @@ void RecordingHost::WriteSetUp() {
   m_setUpWritten = true;
   WriteLine("# mixpaint session: replay with mixpaint-replay FILE");
   const HostEnvironment env = m_real.Environment();
-  const FrameExtents frame = m_desktop.frame ? m_desktop.frame() : FrameExtents{8, 31, 8, 8};
+  const FrameExtents frame = m_desktop.frame ? m_desktop.frame() : kDefaultFrame;
   const TSize screen = m_desktop.workArea ? m_desktop.workArea() : TSize{1920, 1080};
   WriteLine("dpi " + std::to_string(env.pixelsPerInch));
   WriteLine("frame " + std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +

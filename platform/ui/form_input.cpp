@@ -220,6 +220,7 @@ void TForm::HandleMouseUp(const HostEvent& e) {
 
 void TForm::HandleMouseMove(const HostEvent& e) {
   const TPoint p{e.x, e.y};
+  // A move to where the pointer already is reports nothing, from any host.
   if (m_pointer && *m_pointer == p) return;
   m_pointer = p;
   const TShiftState shift = ShiftFor(e.mods);

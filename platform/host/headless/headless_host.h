@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/window_frame.h"
 
 namespace mp {
 
 struct HeadlessSettings {
   int pixelsPerInch = 96;
-  FrameExtents frame{8, 31, 8, 8};
+  FrameExtents frame = kDefaultFrame;
   TSize screen{1920, 1080};
   ShowCommand showCommand = ShowCommand::None;
   std::string decimalSeparator = ".";

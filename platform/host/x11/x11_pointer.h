@@ -31,6 +31,9 @@ class X11Pointer {
   std::optional<HostEvent> TranslateLeave(const xcb_leave_notify_event_t& x);
   // Whether `e` is a move to where the last one went, with nothing between:
   // X follows the pointer's entering with a motion to the same place.
+  // - The window ignores such a move itself (TForm::HandleMouseMove: the
+  //   rule is the window's); dropping it here only keeps it out of the
+  //   recording, where it would be a line that replays to nothing.
   bool MovesNowhere(const HostEvent& e);
 
   xcb_window_t m_window;
