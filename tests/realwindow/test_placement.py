@@ -34,6 +34,32 @@ class Placement(harness.RealWindowTest):
         expected = self.replay.picture("start")
         s.wait_client_matches(expected, "the client area as save window shows it")
 
+    def test_a_later_frame_leaves_a_moved_window_where_it_is(self):
+        # The first frame a window manager reports places the window for it;
+        # after the user moved it, a later change of frame (a new theme) does
+        # not put it back at its designed place. Here the test stands in for
+        # the window manager, setting the frame itself.
+        s = self.session()
+        window = s.start_program(self.mixpaint)
+
+        def set_frame(left, right, top, bottom):
+            s.run(["xprop", "-id", window, "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                   "_NET_FRAME_EXTENTS", "%d, %d, %d, %d" % (left, right, top, bottom)])
+
+        left, top, _, _ = harness.DESIGNED_OUTER
+        set_frame(2, 2, 24, 3)
+        harness.wait_until(lambda: s.client_rect()[:2] == (left + 2, top + 24),
+                           "the window placed for the reported frame")
+        s.xdotool("windowmove", "--sync", window, "300", "260")
+        moved = s.client_rect()
+        set_frame(4, 4, 30, 5)
+        # The window handles its events in order: once it shows the key typed
+        # after the new frame, it has handled the frame too.
+        s.xdotool("key", "7")
+        s.wait_client_matches(self.replay.picture("frame 2 24 2 3\ntype 7"),
+                              "the key typed after the new frame")
+        self.assertEqual(s.client_rect()[:2], moved[:2])
+
     def test_a_window_uncovered_shows_its_picture_again(self):
         expected = self.replay.picture("start")
         s = self.session()
