@@ -340,6 +340,7 @@ TEST(Edit, ClipboardThroughTheHost) {
       {"shift+delete cuts", K(Key::Delete, kModShift), "old", "hello ", "world", 1},
       {"ctrl+v pastes", K(V, kModCtrl), "there", "hello there", "there", 1},
       {"shift+insert pastes", K(Key::Insert, kModShift), "there", "hello there", "there", 1},
+      {"insert alone does neither", K(Key::Insert, 0), "old", "hello world", "old", 0},
       {"paste takes the first line", K(V, kModCtrl), "one\r\ntwo", "hello one", "one\r\ntwo", 1},
       {"paste of the same text", K(V, kModCtrl), "world", "hello world", "world", 0},
       {"paste of the empty text deletes the selection", K(V, kModCtrl), "", "hello ", "", 1},
@@ -558,6 +559,15 @@ TEST(Edit, MouseDragSelectsAndKeepsGoingOutsideDoubleClickSelectsAWord) {
   fx.f.drive.Release(mbLeft);
   EXPECT_EQ(fx.edit->SelStart(), 8);
   EXPECT_EQ(fx.edit->SelLength(), 5);
+
+  // Past the end of the text a double click selects the last word, here
+  // one letter long.
+  fx.edit->SetText("one two x");
+  fx.f.drive.Wait(1000);
+  fx.Click(fx.XOf(9) + 20, 10);
+  fx.Click(fx.XOf(9) + 20, 10);
+  EXPECT_EQ(fx.edit->SelStart(), 8);
+  EXPECT_EQ(fx.edit->SelLength(), 1);
 }
 
 // A third press within the double click's time and square of the second
