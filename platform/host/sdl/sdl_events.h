@@ -21,7 +21,6 @@ class SdlEventTranslator {
   // The platform event `event` stands for; nothing for the many that do
   // not concern the window.
   std::optional<HostEvent> Translate(const SDL_Event& event);
-  [[nodiscard]] unsigned Mods() const { return m_mods; }
 
  private:
   std::optional<HostEvent> TranslateWindowEvent(const SDL_WindowEvent& event);
