@@ -137,6 +137,19 @@ TEST_F(RecordingHostTest, ACrashWritesTheEventInHandWithItsTime) {
       },
       ::testing::KilledBySignal(SIGSEGV), "");
   EXPECT_EQ(Recorded(), expected);
+
+  // With no event in hand the recording is written out once, as it stands.
+  EXPECT_EXIT(
+      {
+        WatchedHost real;
+        auto recorder = Record(real);
+        recorder->WriteOutOnCrash();
+        HandleTwoEvents(real, *recorder);
+        recorder->WaitEvent(real.NowMs());  // the second one's lines too
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(Recorded(), expected);
 }
 
 }  // namespace
