@@ -22,6 +22,8 @@ class Placement(harness.RealWindowTest):
 
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "Form1"',
                       s.run(["xprop", "-id", window, "_NET_WM_NAME"]))
+        # Task bars that show the icon's name read it here.
+        self.assertIn('= "Form1"', s.run(["xprop", "-id", window, "WM_ICON_NAME"]))
         # The class is the desktop entry's StartupWMClass, which matches
         # the window to its launcher.
         self.assertEqual(self.startup_wm_class(), "mixpaint")
