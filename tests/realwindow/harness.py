@@ -443,14 +443,59 @@ def stop(process):
         process.wait()
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XSelectionRequestEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xselectionrequest", XSelectionRequestEvent), ("xclient", XClientMessageEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
+def _declare_xlib(xlib):
+    """The argument and result types of the Xlib calls the tests make."""
+    window, display = ctypes.c_ulong, ctypes.c_void_p
+    xlib.XOpenDisplay.restype = display
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [display]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [display, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDefaultRootWindow.restype = window
+    xlib.XDefaultRootWindow.argtypes = [display]
+    xlib.XCreateSimpleWindow.restype = window
+    xlib.XCreateSimpleWindow.argtypes = [display, window, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
+                                         ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XConvertSelection.argtypes = [display, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_ulong, window, ctypes.c_ulong]
+    xlib.XSendEvent.argtypes = [display, window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XStoreName.argtypes = [display, window, ctypes.c_char_p]
+    for name in ("XMapRaised", "XDestroyWindow"):
+        getattr(xlib, name).argtypes = [display, window]
+    xlib.XSync.argtypes = [display, ctypes.c_int]
+    xlib.XFlush.argtypes = [display]
+    xlib.XSelectInput.argtypes = [display, window, ctypes.c_long]
+    xlib.XPending.argtypes = [display]
+    xlib.XNextEvent.argtypes = [display, ctypes.c_void_p]
+
+
 @contextlib.contextmanager
 def xlib_display(display_name):
-    """libX11 through ctypes and a connection of its own to `display_name`,
-    closed after the block."""
+    """libX11 through ctypes, its calls declared, and a connection of its own
+    to `display_name`, closed after the block."""
     xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    _declare_xlib(xlib)
     display = xlib.XOpenDisplay(display_name.encode())
     if not display:
         raise AssertionError("cannot open " + display_name)
@@ -465,15 +510,6 @@ def cover_for_a_moment(display_name, rect, covered):
     until `covered()` says it shows, and takes it away again: the window
     under it must show its picture anew (X keeps no copy of what was covered)."""
     with xlib_display(display_name) as (xlib, display):
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                             ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-        for name in ("XMapRaised", "XDestroyWindow"):
-            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         left, top, width, height = rect
         cover = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), left, top,
                                          width, height, 0, 0, 0)
@@ -486,30 +522,8 @@ def cover_for_a_moment(display_name, rect, covered):
 
 def send_delete_window(display_name, window):
     """Sends the ICCCM close request to `window`, as any window manager does."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    display = xlib.XOpenDisplay(display_name.encode())
-    if not display:
-        raise AssertionError("cannot open " + display_name)
-    try:
-        event = Event()
+    with xlib_display(display_name) as (xlib, display):
+        event = XEvent()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
         event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
@@ -518,8 +532,6 @@ def send_delete_window(display_name, window):
         event.xclient.data[1] = 0  # CurrentTime
         xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
         xlib.XFlush(display)
-    finally:
-        xlib.XCloseDisplay(display)
 
 
 # --- mixpaint-replay -----------------------------------------------------------

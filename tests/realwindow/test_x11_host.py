@@ -26,54 +26,11 @@ JWM_PLAIN = """<?xml version="1.0"?>
 """
 
 
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XSelectionRequestEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
-                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
-                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xselectionrequest", XSelectionRequestEvent), ("xclient", XClientMessageEvent),
-                ("pad", ctypes.c_long * 24)]
-
-
-def declare(xlib):
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
-    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                         ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                         ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-    xlib.XConvertSelection.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                       ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.c_void_p]
-    xlib.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
-    for name in ("XMapRaised", "XDestroyWindow"):
-        getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    xlib.XPending.argtypes = [ctypes.c_void_p]
-    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-
-
 def ask_rudely(display_name, program_window, selection):
     """Asks the program for `selection` three ways it cannot answer as asked:
     from a window gone before the answer, with property None, and (sent
     as an event) naming no window at all."""
     with harness.xlib_display(display_name) as (xlib, display):
-        declare(xlib)
         atom = lambda name: xlib.XInternAtom(display, name, 0)
         root = xlib.XDefaultRootWindow(display)
         sel, utf8, prop = atom(selection), atom(b"UTF8_STRING"), atom(b"RUDE_PROPERTY")
@@ -82,7 +39,7 @@ def ask_rudely(display_name, program_window, selection):
         xlib.XDestroyWindow(display, gone)
         alive = xlib.XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0)
         xlib.XConvertSelection(display, sel, utf8, 0, alive, 0)
-        event = XEvent()
+        event = harness.XEvent()
         request = event.xselectionrequest
         request.type = 30  # SelectionRequest
         request.owner = program_window
@@ -109,9 +66,9 @@ def x_clients_of(display_name, pid):
     connection = xcb.xcb_connect(display_name.encode(), None)
     try:
         local_client_pid = 2
-        spec = (ctypes.c_uint32 * 2)(0, local_client_pid)  # every client's process
+        wanted = (ctypes.c_uint32 * 2)(0, local_client_pid)  # every client's process
         reply = res.xcb_res_query_client_ids_reply(
-            connection, res.xcb_res_query_client_ids(connection, 1, spec), None)
+            connection, res.xcb_res_query_client_ids(connection, 1, wanted), None)
         if not reply:
             raise AssertionError("the X server has no X-Resource extension")
         length = int.from_bytes(ctypes.string_at(reply + 4, 4), "little")
@@ -181,7 +138,6 @@ class X11Host(harness.RealWindowTest):
                 program = int(s.window)
                 harness.wait_until(lambda: focused_window(s) == program, "the program focused")
                 with harness.xlib_display(s.display) as (xlib, display):
-                    declare(xlib)
                     other = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display),
                                                      1000, 700, 200, 150, 0, 0, 0xFFFFFF)
                     xlib.XStoreName(display, other, b"another window")
@@ -261,12 +217,11 @@ class X11Host(harness.RealWindowTest):
         s = self.session()
         s.start_program(self.mixpaint)
         with harness.xlib_display(s.display) as (xlib, display):
-            declare(xlib)
             root = xlib.XDefaultRootWindow(display)
             ping = xlib.XInternAtom(display, b"_NET_WM_PING", 0)
             substructure_notify = 1 << 19
             xlib.XSelectInput(display, root, substructure_notify)
-            event = XEvent()
+            event = harness.XEvent()
             message = event.xclient
             message.type = 33  # ClientMessage
             message.window = int(s.window)
@@ -278,7 +233,7 @@ class X11Host(harness.RealWindowTest):
 
             def answered():
                 while xlib.XPending(display) > 0:
-                    got = XEvent()
+                    got = harness.XEvent()
                     xlib.XNextEvent(display, ctypes.byref(got))
                     m = got.xclient
                     if m.type == 33 and m.window == root and m.data[0] == ping:
