@@ -51,6 +51,7 @@
 #include "src/main_form.h"
 #include "src/program.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/program_run.h"
 #include "tools/replay/commands.h"
 #include "tools/replay/dump.h"
 #include "tools/replay/runner.h"
@@ -136,29 +137,15 @@ class RecordedRun {
                    mp::RecordedDesktop{.frame = [settings] { return settings.frame; },
                                        .workArea = [settings] { return settings.screen; },
                                        .fontFile = [] { return std::string(); },
-                                       .clockRuns = false}) {
-    CurrentColor = mp::clBlack;
-    m_app = StartProgram(m_recorder, "mixpaint", [this](mp::TApplication& app) {
-      app.SetMethodObserver(
-          [this](const mp::TForm&, const std::string& method) { ++m_calls[method]; });
-    });
-    m_driver = std::make_unique<mp::HeadlessDriver>(m_host, *m_app);
-    m_app->ShowMainForm();
-    m_driver->Pump();
-    m_driver->Shown();
-  }
-  ~RecordedRun() {
-    m_driver.reset();
-    m_app.reset();
-    Form1 = nullptr;
-  }
+                                       .clockRuns = false}),
+        m_run(m_recorder, m_host) {}
   RecordedRun(const RecordedRun&) = delete;
   RecordedRun& operator=(const RecordedRun&) = delete;
 
   // Carries out one step; false for the window's close, which is left to
   // the caller once the state it ends in is taken.
   bool Step(ByteReader& in) {
-    mp::HeadlessDriver& drive = *m_driver;
+    mp::HeadlessDriver& drive = m_run.Drive();
     switch (in.Byte() % 16) {
       case 0: {
         const int x = in.Byte() * 4 - 32;
@@ -224,16 +211,16 @@ class RecordedRun {
     return true;
   }
 
-  void Close() { m_driver->Close(); }
+  void Close() { m_run.Drive().Close(); }
 
   [[nodiscard]] std::string State() {
-    return ProgramState(mp::replay::FormatState(*Form1, m_host, m_calls));
+    return ProgramState(mp::replay::FormatState(*Form1, m_host, m_run.Calls()));
   }
 
  private:
   void MoveTo(mp::TPoint p) {
     m_pointer = p;
-    m_driver->MoveTo(p.X, p.Y);
+    m_run.Drive().MoveTo(p.X, p.Y);
   }
 
   // A key of a layout other than the US one: its press types the bytes.
@@ -245,8 +232,8 @@ class RecordedRun {
     // window. Space is left out: a replay's Space always types a space, so a
     // press of it that types anything else cannot be written, though a
     // focused button acts on the press itself (see the recorder's notes).
-    if (mp::ModifierBit(key) != 0 || key == Key::Space || m_driver->IsDown(key) ||
-        !m_driver->Active()) {
+    if (mp::ModifierBit(key) != 0 || key == Key::Space || m_run.Drive().IsDown(key) ||
+        !m_run.Drive().Active()) {
       return;
     }
     mp::HostEvent press;
@@ -262,19 +249,19 @@ class RecordedRun {
       e->mods = mods | HeldMods();
       m_host.Post(*e);
     }
-    m_driver->Pump();
+    m_run.Drive().Pump();
   }
 
   [[nodiscard]] unsigned HeldMods() const {
     unsigned mods = 0;
     for (const Key k : {Key::Shift, Key::Ctrl, Key::Alt}) {
-      if (m_driver->IsDown(k)) mods |= mp::ModifierBit(k);
+      if (m_run.Drive().IsDown(k)) mods |= mp::ModifierBit(k);
     }
     return mods;
   }
 
   bool Window(unsigned command) {
-    mp::HeadlessDriver& drive = *m_driver;
+    mp::HeadlessDriver& drive = m_run.Drive();
     switch (command) {
       case 0: drive.Maximize(); break;
       case 1: drive.Minimize(); break;
@@ -293,9 +280,7 @@ class RecordedRun {
 
   mp::HeadlessHost m_host;
   mp::RecordingHost m_recorder;
-  std::unique_ptr<mp::TApplication> m_app;
-  std::unique_ptr<mp::HeadlessDriver> m_driver;
-  std::map<std::string, int> m_calls;
+  mp::fuzz::ProgramRun m_run;
   mp::TPoint m_pointer;
   std::set<mp::TMouseButton> m_buttons;
 };

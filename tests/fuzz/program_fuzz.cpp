@@ -55,6 +55,7 @@
 #include "src/main_form.h"
 #include "src/program.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/program_run.h"
 #include "tools/replay/dump.h"
 
 namespace {
@@ -230,23 +231,7 @@ void CheckStateBlock(std::string_view block, bool withSurface) {
 
 class Run {
  public:
-  explicit Run(mp::HeadlessHost& host) : m_host(host) {
-    CurrentColor = mp::clBlack;
-    m_app = StartProgram(m_host, "mixpaint", [this](mp::TApplication& app) {
-      app.SetMethodObserver(
-          [this](const mp::TForm&, const std::string& method) { ++m_calls[method]; });
-    });
-    m_driver = std::make_unique<mp::HeadlessDriver>(m_host, *m_app);
-    m_app->ShowMainForm();
-    m_driver->Pump();
-    m_driver->Shown();
-  }
-  ~Run() {
-    // The driver refers to the application, the application to the host.
-    m_driver.reset();
-    m_app.reset();
-    Form1 = nullptr;
-  }
+  explicit Run(mp::HeadlessHost& host) : m_host(host), m_run(host, host) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -272,19 +257,20 @@ class Run {
       Require(!m_surfaceSize, "the drawing surface, once made, stays");
     }
     Require(m_host.MessageBoxes() == 0, "no error reaches a message box");
-    CheckStateBlock(mp::replay::FormatState(*Form1, m_host, m_calls), m_surfaceSize.has_value());
+    CheckStateBlock(mp::replay::FormatState(*Form1, m_host, m_run.Calls()),
+                    m_surfaceSize.has_value());
   }
 
   // What the state block and the host's counters say: all a start leaves.
   [[nodiscard]] std::string State() const {
-    return mp::replay::FormatState(*Form1, m_host, m_calls) +
+    return mp::replay::FormatState(*Form1, m_host, m_run.Calls()) +
            "presented=" + std::to_string(m_host.PresentedPixels()) +
            " pointer calls=" + std::to_string(m_host.PointerCalls()) + "\n";
   }
 
  private:
   void Input(ByteReader& in, unsigned input) {
-    mp::HeadlessDriver& drive = *m_driver;
+    mp::HeadlessDriver& drive = m_run.Drive();
     switch (input) {
       case kMove: {
         const int x = in.Byte() * 4 - 32;
@@ -348,7 +334,7 @@ class Run {
 
   // Carries out a window command; false once the window was closed.
   bool Command(ByteReader& in, unsigned command) {
-    mp::HeadlessDriver& drive = *m_driver;
+    mp::HeadlessDriver& drive = m_run.Drive();
     switch (command) {
       case kResize: {
         const int width = in.Byte() * 4;
@@ -373,9 +359,7 @@ class Run {
   static unsigned ReadMods(ByteReader& in) { return in.Byte() & 7U; }
 
   mp::HeadlessHost& m_host;
-  std::unique_ptr<mp::TApplication> m_app;
-  std::unique_ptr<mp::HeadlessDriver> m_driver;
-  std::map<std::string, int> m_calls;
+  mp::fuzz::ProgramRun m_run;
   mp::TPoint m_pointer;
   std::set<mp::TMouseButton> m_buttons;
   std::optional<mp::TSize> m_surfaceSize;
